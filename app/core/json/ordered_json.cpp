@@ -1,0 +1,625 @@
+#include "core/json/ordered_json.h"
+
+#include <QLocale>
+#include <cmath>
+
+#include "core/errors/errors.h"
+
+namespace corvane {
+
+// ---- JsonObject ----------------------------------------------------------
+
+JsonObject::JsonObject(std::initializer_list<JsonMember> members) {
+    for (const JsonMember &member : members) {
+        set(member.key, member.value);
+    }
+}
+
+JsonObject &JsonObject::set(const QString &key, JsonValue value) {
+    if (JsonValue *existing = find(key)) {
+        *existing = std::move(value);
+    } else {
+        m_members.push_back(JsonMember{key, std::move(value)});
+    }
+    return *this;
+}
+
+bool JsonObject::contains(const QString &key) const {
+    return find(key) != nullptr;
+}
+
+const JsonValue *JsonObject::find(const QString &key) const {
+    for (const JsonMember &member : m_members) {
+        if (member.key == key) {
+            return &member.value;
+        }
+    }
+    return nullptr;
+}
+
+JsonValue *JsonObject::find(const QString &key) {
+    for (JsonMember &member : m_members) {
+        if (member.key == key) {
+            return &member.value;
+        }
+    }
+    return nullptr;
+}
+
+const JsonValue &JsonObject::value(const QString &key) const {
+    static const JsonValue null;
+    const JsonValue *found = find(key);
+    return found ? *found : null;
+}
+
+bool JsonObject::remove(const QString &key) {
+    for (auto it = m_members.begin(); it != m_members.end(); ++it) {
+        if (it->key == key) {
+            m_members.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+QStringList JsonObject::keys() const {
+    QStringList result;
+    result.reserve(size());
+    for (const JsonMember &member : m_members) {
+        result.append(member.key);
+    }
+    return result;
+}
+
+std::vector<JsonMember>::const_iterator JsonObject::begin() const {
+    return m_members.begin();
+}
+std::vector<JsonMember>::const_iterator JsonObject::end() const {
+    return m_members.end();
+}
+
+bool JsonObject::operator==(const JsonObject &other) const {
+    if (m_members.size() != other.m_members.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < m_members.size(); ++i) {
+        if (m_members[i].key != other.m_members[i].key ||
+            !(m_members[i].value == other.m_members[i].value)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---- JsonValue -----------------------------------------------------------
+
+JsonValue::JsonValue(JsonArray value)
+    : m_type(Type::Array), m_array(new JsonArray(std::move(value))) {}
+
+JsonValue::JsonValue(JsonObject value)
+    : m_type(Type::Object), m_object(new JsonObject(std::move(value))) {}
+
+JsonValue::JsonValue(const JsonValue &other)
+    : m_type(other.m_type),
+      m_bool(other.m_bool),
+      m_int(other.m_int),
+      m_double(other.m_double),
+      m_string(other.m_string),
+      m_array(other.m_array ? new JsonArray(*other.m_array) : nullptr),
+      m_object(other.m_object ? new JsonObject(*other.m_object) : nullptr) {}
+
+JsonValue::JsonValue(JsonValue &&other) noexcept
+    : m_type(other.m_type),
+      m_bool(other.m_bool),
+      m_int(other.m_int),
+      m_double(other.m_double),
+      m_string(std::move(other.m_string)),
+      m_array(other.m_array),
+      m_object(other.m_object) {
+    other.m_type = Type::Null;
+    other.m_array = nullptr;
+    other.m_object = nullptr;
+}
+
+JsonValue &JsonValue::operator=(const JsonValue &other) {
+    if (this != &other) {
+        JsonValue copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+JsonValue &JsonValue::operator=(JsonValue &&other) noexcept {
+    if (this != &other) {
+        delete m_array;
+        delete m_object;
+        m_type = other.m_type;
+        m_bool = other.m_bool;
+        m_int = other.m_int;
+        m_double = other.m_double;
+        m_string = std::move(other.m_string);
+        m_array = other.m_array;
+        m_object = other.m_object;
+        other.m_type = Type::Null;
+        other.m_array = nullptr;
+        other.m_object = nullptr;
+    }
+    return *this;
+}
+
+JsonValue::~JsonValue() {
+    delete m_array;
+    delete m_object;
+}
+
+qint64 JsonValue::toInteger(qint64 fallback) const {
+    if (m_type == Type::Integer) {
+        return m_int;
+    }
+    return fallback;
+}
+
+double JsonValue::toDouble(double fallback) const {
+    if (m_type == Type::Double) {
+        return m_double;
+    }
+    if (m_type == Type::Integer) {
+        return static_cast<double>(m_int);
+    }
+    return fallback;
+}
+
+const JsonArray &JsonValue::toArray() const {
+    static const JsonArray empty;
+    return m_array ? *m_array : empty;
+}
+
+const JsonObject &JsonValue::toObject() const {
+    static const JsonObject empty;
+    return m_object ? *m_object : empty;
+}
+
+JsonArray &JsonValue::array() {
+    Q_ASSERT(m_array);
+    return *m_array;
+}
+
+JsonObject &JsonValue::object() {
+    Q_ASSERT(m_object);
+    return *m_object;
+}
+
+bool JsonValue::operator==(const JsonValue &other) const {
+    if (m_type != other.m_type) {
+        return false;
+    }
+    switch (m_type) {
+        case Type::Null:
+            return true;
+        case Type::Bool:
+            return m_bool == other.m_bool;
+        case Type::Integer:
+            return m_int == other.m_int;
+        case Type::Double:
+            return m_double == other.m_double;
+        case Type::String:
+            return m_string == other.m_string;
+        case Type::Array:
+            return *m_array == *other.m_array;
+        case Type::Object:
+            return *m_object == *other.m_object;
+    }
+    return false;
+}
+
+// ---- Writer --------------------------------------------------------------
+
+namespace {
+
+void writeString(QByteArray &out, const QString &text) {
+    static const char hex[] = "0123456789abcdef";
+    out.append('"');
+    const QByteArray utf8 = text.toUtf8();
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (byte) {
+            case '"':
+                out.append("\\\"");
+                break;
+            case '\\':
+                out.append("\\\\");
+                break;
+            case '\b':
+                out.append("\\b");
+                break;
+            case '\f':
+                out.append("\\f");
+                break;
+            case '\n':
+                out.append("\\n");
+                break;
+            case '\r':
+                out.append("\\r");
+                break;
+            case '\t':
+                out.append("\\t");
+                break;
+            default:
+                if (byte < 0x20) {
+                    out.append("\\u00");
+                    out.append(hex[byte >> 4]);
+                    out.append(hex[byte & 0xF]);
+                } else {
+                    out.append(c);
+                }
+        }
+    }
+    out.append('"');
+}
+
+void writeDouble(QByteArray &out, double value) {
+    if (!std::isfinite(value)) {
+        // JSON has no spelling for these; a standard encoder refuses them and
+        // we write null rather than an unreadable document.
+        out.append("null");
+        return;
+    }
+    QByteArray text = QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
+    if (!text.contains('.') && !text.contains('e') && !text.contains("inf") &&
+        !text.contains("nan")) {
+        text.append(".0");
+    }
+    out.append(text);
+}
+
+void writeValue(QByteArray &out, const JsonValue &value);
+
+void writeObject(QByteArray &out, const JsonObject &object) {
+    out.append('{');
+    bool first = true;
+    for (const JsonMember &member : object) {
+        if (!first) {
+            out.append(',');
+        }
+        first = false;
+        writeString(out, member.key);
+        out.append(':');
+        writeValue(out, member.value);
+    }
+    out.append('}');
+}
+
+void writeValue(QByteArray &out, const JsonValue &value) {
+    switch (value.type()) {
+        case JsonValue::Type::Null:
+            out.append("null");
+            break;
+        case JsonValue::Type::Bool:
+            out.append(value.toBool() ? "true" : "false");
+            break;
+        case JsonValue::Type::Integer:
+            out.append(QByteArray::number(value.toInteger()));
+            break;
+        case JsonValue::Type::Double:
+            writeDouble(out, value.toDouble());
+            break;
+        case JsonValue::Type::String:
+            writeString(out, value.toString());
+            break;
+        case JsonValue::Type::Array: {
+            out.append('[');
+            bool first = true;
+            for (const JsonValue &item : value.toArray()) {
+                if (!first) {
+                    out.append(',');
+                }
+                first = false;
+                writeValue(out, item);
+            }
+            out.append(']');
+            break;
+        }
+        case JsonValue::Type::Object:
+            writeObject(out, value.toObject());
+            break;
+    }
+}
+
+// ---- Reader --------------------------------------------------------------
+
+class Parser {
+public:
+    explicit Parser(const QByteArray &text) : m_text(text) {}
+
+    JsonValue parseDocument() {
+        skipWhiteSpace();
+        JsonValue value = parseValue(0);
+        skipWhiteSpace();
+        if (m_pos != m_text.size()) {
+            fail("Unexpected character");
+        }
+        return value;
+    }
+
+private:
+    static constexpr int kMaxDepth = 512;
+
+    [[noreturn]] void fail(const char *what) const {
+        throw FormatError(
+            QStringLiteral("%1 (at character %2)").arg(QString::fromLatin1(what)).arg(m_pos + 1));
+    }
+
+    bool atEnd() const { return m_pos >= m_text.size(); }
+    char peek() const { return atEnd() ? '\0' : m_text.at(m_pos); }
+
+    void skipWhiteSpace() {
+        while (!atEnd()) {
+            const char c = m_text.at(m_pos);
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+                ++m_pos;
+            } else {
+                break;
+            }
+        }
+    }
+
+    void expectWord(const char *word) {
+        for (const char *p = word; *p; ++p) {
+            if (peek() != *p) {
+                fail("Unexpected character");
+            }
+            ++m_pos;
+        }
+    }
+
+    JsonValue parseValue(int depth) {
+        if (depth > kMaxDepth) {
+            fail("Nesting too deep");
+        }
+        switch (peek()) {
+            case '{':
+                return parseObject(depth);
+            case '[':
+                return parseArray(depth);
+            case '"':
+                return JsonValue(parseString());
+            case 't':
+                expectWord("true");
+                return JsonValue(true);
+            case 'f':
+                expectWord("false");
+                return JsonValue(false);
+            case 'n':
+                expectWord("null");
+                return JsonValue();
+            default:
+                if (peek() == '-' || (peek() >= '0' && peek() <= '9')) {
+                    return parseNumber();
+                }
+                if (atEnd()) {
+                    fail("Unexpected end of input");
+                }
+                fail("Unexpected character");
+        }
+    }
+
+    JsonValue parseObject(int depth) {
+        ++m_pos;  // '{'
+        JsonObject object;
+        skipWhiteSpace();
+        if (peek() == '}') {
+            ++m_pos;
+            return JsonValue(std::move(object));
+        }
+        while (true) {
+            skipWhiteSpace();
+            if (peek() != '"') {
+                fail(atEnd() ? "Unexpected end of input" : "Expected a string key");
+            }
+            QString key = parseString();
+            skipWhiteSpace();
+            if (peek() != ':') {
+                fail("Expected ':'");
+            }
+            ++m_pos;
+            skipWhiteSpace();
+            object.set(key, parseValue(depth + 1));
+            skipWhiteSpace();
+            if (peek() == ',') {
+                ++m_pos;
+                continue;
+            }
+            if (peek() == '}') {
+                ++m_pos;
+                return JsonValue(std::move(object));
+            }
+            fail(atEnd() ? "Unexpected end of input" : "Expected ',' or '}'");
+        }
+    }
+
+    JsonValue parseArray(int depth) {
+        ++m_pos;  // '['
+        JsonArray array;
+        skipWhiteSpace();
+        if (peek() == ']') {
+            ++m_pos;
+            return JsonValue(std::move(array));
+        }
+        while (true) {
+            skipWhiteSpace();
+            array.push_back(parseValue(depth + 1));
+            skipWhiteSpace();
+            if (peek() == ',') {
+                ++m_pos;
+                continue;
+            }
+            if (peek() == ']') {
+                ++m_pos;
+                return JsonValue(std::move(array));
+            }
+            fail(atEnd() ? "Unexpected end of input" : "Expected ',' or ']'");
+        }
+    }
+
+    int hexDigit(char c) const {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    }
+
+    char16_t parseUnicodeEscape() {
+        unsigned value = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int digit = hexDigit(peek());
+            if (digit < 0) {
+                fail("Invalid unicode escape");
+            }
+            value = value * 16 + static_cast<unsigned>(digit);
+            ++m_pos;
+        }
+        return static_cast<char16_t>(value);
+    }
+
+    QString parseString() {
+        ++m_pos;         // opening quote
+        QByteArray raw;  // UTF-8 bytes of the current unescaped run
+        QString result;
+        auto flush = [&] {
+            if (!raw.isEmpty()) {
+                QString decoded = QString::fromUtf8(raw);
+                result += decoded;
+                raw.clear();
+            }
+        };
+        while (true) {
+            if (atEnd()) {
+                fail("Unterminated string");
+            }
+            const char c = m_text.at(m_pos);
+            const auto byte = static_cast<unsigned char>(c);
+            if (c == '"') {
+                ++m_pos;
+                break;
+            }
+            if (byte < 0x20) {
+                fail("Control character in string");
+            }
+            if (c != '\\') {
+                raw.append(c);
+                ++m_pos;
+                continue;
+            }
+            flush();
+            ++m_pos;
+            const char escape = peek();
+            ++m_pos;
+            switch (escape) {
+                case '"':
+                    result += QLatin1Char('"');
+                    break;
+                case '\\':
+                    result += QLatin1Char('\\');
+                    break;
+                case '/':
+                    result += QLatin1Char('/');
+                    break;
+                case 'b':
+                    result += QLatin1Char('\b');
+                    break;
+                case 'f':
+                    result += QLatin1Char('\f');
+                    break;
+                case 'n':
+                    result += QLatin1Char('\n');
+                    break;
+                case 'r':
+                    result += QLatin1Char('\r');
+                    break;
+                case 't':
+                    result += QLatin1Char('\t');
+                    break;
+                case 'u':
+                    result += QChar(parseUnicodeEscape());
+                    break;
+                default:
+                    --m_pos;
+                    fail("Invalid escape");
+            }
+        }
+        flush();
+        return result;
+    }
+
+    JsonValue parseNumber() {
+        const qsizetype start = m_pos;
+        bool isInteger = true;
+        if (peek() == '-') {
+            ++m_pos;
+        }
+        if (peek() == '0') {
+            ++m_pos;
+        } else if (peek() >= '1' && peek() <= '9') {
+            while (peek() >= '0' && peek() <= '9')
+                ++m_pos;
+        } else {
+            fail("Invalid number");
+        }
+        if (peek() == '.') {
+            isInteger = false;
+            ++m_pos;
+            if (!(peek() >= '0' && peek() <= '9'))
+                fail("Invalid number");
+            while (peek() >= '0' && peek() <= '9')
+                ++m_pos;
+        }
+        if (peek() == 'e' || peek() == 'E') {
+            isInteger = false;
+            ++m_pos;
+            if (peek() == '+' || peek() == '-')
+                ++m_pos;
+            if (!(peek() >= '0' && peek() <= '9'))
+                fail("Invalid number");
+            while (peek() >= '0' && peek() <= '9')
+                ++m_pos;
+        }
+        const QByteArray text = m_text.mid(start, m_pos - start);
+        bool ok = false;
+        if (isInteger) {
+            const qint64 value = text.toLongLong(&ok);
+            if (ok) {
+                return JsonValue(value);
+            }
+        }
+        const double value = text.toDouble(&ok);
+        return JsonValue(value);
+    }
+
+    const QByteArray &m_text;
+    qsizetype m_pos = 0;
+};
+
+}  // namespace
+
+QByteArray toCompactJson(const JsonValue &value) {
+    QByteArray out;
+    out.reserve(256);
+    writeValue(out, value);
+    return out;
+}
+
+QByteArray toCompactJson(const JsonObject &value) {
+    QByteArray out;
+    out.reserve(512);
+    writeObject(out, value);
+    return out;
+}
+
+JsonValue parseJson(const QByteArray &text) {
+    return Parser(text).parseDocument();
+}
+
+}  // namespace corvane

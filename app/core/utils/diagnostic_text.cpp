@@ -1,0 +1,130 @@
+#include "core/utils/diagnostic_text.h"
+
+#include <QRegularExpression>
+
+#include "core/errors/errors.h"
+
+namespace corvane {
+namespace {
+
+constexpr qsizetype kMaxLength = 4000;
+
+struct Replacement {
+    QRegularExpression pattern;
+    QString replacement;
+};
+
+// White space as script regular expressions define it (Unicode spaces and
+// line separators, not only ASCII), so that a token after a no-break space is
+// hidden too. PCRE's \s is ASCII-only without Unicode properties, and turning
+// those on would also change what \b treats as a word. "{WS}" in a pattern
+// stands for the members of that class, written inside brackets.
+QString withUnicodeSpace(const char *pattern) {
+    static const QString members = QStringLiteral(
+        R"(\t\n\x{0b}\f\r \x{a0}\x{1680}\x{2000}-\x{200a}\x{2028}\x{2029}\x{202f}\x{205f}\x{3000}\x{feff})");
+    return QString::fromLatin1(pattern).replace(QStringLiteral("{WS}"), members);
+}
+
+const std::vector<Replacement> &replacements() {
+    using Re = QRegularExpression;
+    const auto ci = Re::CaseInsensitiveOption;
+    static const std::vector<Replacement> rules = {
+        {Re(withUnicodeSpace(
+                R"((?:vless|vmess|trojan|ss|ssr|hysteria2?|hy2|tuic|wireguard)://[^{WS}"<>]+)"),
+            ci),
+         QStringLiteral("[VPN profile hidden]")},
+        {Re(withUnicodeSpace(R"(Bearer[{WS}]+[A-Za-z0-9._~+/=-]+)"), ci),
+         QStringLiteral("Bearer [hidden]")},
+        {Re(withUnicodeSpace(
+                R"re(("(?:uuid|password|private_key|public_key|short_id|access_value|access_token|refresh_token|token|secret)"[{WS}]*:[{WS}]*)"[^"]*")re"),
+            ci),
+         QStringLiteral(R"(\1"[hidden]")")},
+        {Re(withUnicodeSpace(R"(([?&](?:token|key|password|secret|uuid|pbk|sid)=)[^&{WS}]+)"), ci),
+         QStringLiteral(R"(\1[hidden])")},
+        {Re(QStringLiteral(R"(\b[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\b)"),
+            ci),
+         QStringLiteral("[id hidden]")},
+        {Re(QStringLiteral(R"(\beyJ[A-Za-z0-9_-]+\.[A-Za-z0-9_-]+\.[A-Za-z0-9_-]+\b)")),
+         QStringLiteral("[token hidden]")},
+        {Re(QStringLiteral(R"(/connect/[A-Za-z0-9_-]+)")), QStringLiteral("/connect/[hidden]")},
+        {Re(QStringLiteral(R"(\x1b\[[0-9;]*m)")), QString()},
+    };
+    return rules;
+}
+
+struct Advice {
+    QStringList needles;
+    QString english;
+    QString russian;
+};
+
+const std::vector<Advice> &adviceTable() {
+    static const std::vector<Advice> table = {
+        {{QStringLiteral("401"), QStringLiteral("unauthorized")},
+         QStringLiteral("Sign in again, then retry the connection."),
+         QStringLiteral("Войдите в аккаунт заново и повторите подключение.")},
+        {{QStringLiteral("subscription_expired"), QStringLiteral("no_active_subscription")},
+         QStringLiteral("Check your subscription in Profile."),
+         QStringLiteral("Проверьте срок подписки в профиле.")},
+        {{QStringLiteral("сервер не передаёт трафик")},
+         QStringLiteral("The profile loaded, but the tunnel is not passing traffic. Retry or "
+                        "choose another region."),
+         QStringLiteral("Профиль загружен, но туннель не передаёт трафик. Повторите подключение "
+                        "или выберите другой регион.")},
+        {{QStringLiteral("timeout"), QStringLiteral("timed out"), QStringLiteral("deadline")},
+         QStringLiteral("The server did not respond in time. Check your internet or choose "
+                        "another region."),
+         QStringLiteral("Сервер не ответил вовремя. Проверьте интернет или выберите другой "
+                        "регион.")},
+        {{QStringLiteral("permission"), QStringLiteral("denied"), QStringLiteral("administrator")},
+         QStringLiteral("VPN permission is missing. Allow the connection and try again."),
+         QStringLiteral("Нет разрешения на запуск VPN. Разрешите подключение и повторите "
+                        "попытку.")},
+    };
+    return table;
+}
+
+}  // namespace
+
+QString redactDiagnosticText(const QString &text) {
+    QString result = text;
+    for (const Replacement &rule : replacements()) {
+        result.replace(rule.pattern, rule.replacement);
+    }
+    if (result.size() > kMaxLength) {
+        result.truncate(kMaxLength);
+        result.append(QChar(0x2026));
+    }
+    return result;
+}
+
+QString redactVpnLog(const QString &text) {
+    return redactDiagnosticText(text).trimmed();
+}
+
+QString connectionErrorSummary(const QString &errorText, bool russian) {
+    const QString lower = errorText.toLower();
+    for (const Advice &advice : adviceTable()) {
+        for (const QString &needle : advice.needles) {
+            if (lower.contains(needle)) {
+                return russian ? advice.russian : advice.english;
+            }
+        }
+    }
+    return russian ? QStringLiteral(
+                         "Не удалось подключиться. Откройте диагностику — там "
+                         "сохранена причина ошибки.")
+                   : QStringLiteral(
+                         "Could not connect. Open Diagnostics to see the error "
+                         "details.");
+}
+
+QString connectionErrorSummary(const std::exception &error, bool russian) {
+    return connectionErrorSummary(errorDisplayText(error), russian);
+}
+
+QString connectionErrorSummary(const std::exception_ptr &error, bool russian) {
+    return connectionErrorSummary(errorDisplayText(error), russian);
+}
+
+}  // namespace corvane

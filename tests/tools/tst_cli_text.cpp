@@ -1,0 +1,102 @@
+// The corvane command's text sub-commands, run as a real process.
+#include <QProcess>
+#include <QTest>
+
+#include "fixtures/test_support.h"
+
+using namespace corvane;
+
+namespace {
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run runCli(const QStringList &arguments, const QByteArray &input = QByteArray()) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("CORVANE_DOH_ADBLOCK_HOST", "adblock.dns.test");
+    environment.insert("CORVANE_DOH_GENERAL_HOST", "general.dns.test");
+    process.setProcessEnvironment(environment);
+    process.start(test::binPath("corvane"), arguments);
+    if (!process.waitForStarted(10000)) {
+        return {};
+    }
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(30000);
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+const QString kUri = "vless://0f8e3d1a-1111-2222-3333-444455556666@example.com:443";
+}  // namespace
+
+class CliTextTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void configPrintsDocument() {
+        const Run run = runCli({"config", kUri});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.out.endsWith("}\n"));
+        QVERIFY(run.out.contains(R"("server":"adblock.dns.test")"));
+        QVERIFY(run.out.startsWith(R"({"log":{"level":"warn","timestamp":true},"dns":)"));
+    }
+
+    void configOptions() {
+        const Run off = runCli({"config", "--ad-blocker=off", kUri});
+        QCOMPARE(off.exitCode, 0);
+        QVERIFY(off.out.contains(R"("server":"general.dns.test")"));
+        const Run login = runCli({"config", "--login", kUri});
+        QCOMPARE(login.exitCode, 0);
+        QVERIFY(login.out.contains(
+            R"("final":"dns-direct","strategy":"ipv4_only","independent_cache":true,"rules":[])"));
+    }
+
+    void configFailurePrintsDisplayText() {
+        const Run run = runCli({"config", "vless://bad@example.com:443"});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY(run.out.isEmpty());
+        QCOMPARE(QString::fromUtf8(run.err),
+                 QStringLiteral("FormatException: Некорректный идентификатор в ключе VLESS.\n"));
+    }
+
+    void badArguments_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("nothing") << QStringList{};
+        QTest::newRow("unknown command") << QStringList{"fly"};
+        QTest::newRow("config without uri") << QStringList{"config"};
+        QTest::newRow("config bad switch") << QStringList{"config", "--ad-blocker=maybe", kUri};
+        QTest::newRow("config two uris") << QStringList{"config", kUri, kUri};
+        QTest::newRow("advise without text") << QStringList{"advise"};
+        QTest::newRow("redact with argument") << QStringList{"redact", "x"};
+    }
+
+    void badArguments() {
+        QFETCH(QStringList, arguments);
+        const Run run = runCli(arguments);
+        QCOMPARE(run.exitCode, 64);
+        QVERIFY(run.err.startsWith("usage: corvane"));
+    }
+
+    void redactReadsAllInput() {
+        const QByteArray input = "line one Bearer abc\nvless://x@y:1 end\n";
+        const Run run = runCli({"redact"}, input);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QByteArray("line one Bearer [hidden]\n[VPN profile hidden] end\n"));
+    }
+
+    void advise() {
+        const Run english = runCli({"advise", "TimeoutException: x"});
+        QCOMPARE(english.exitCode, 0);
+        QCOMPARE(english.out, QByteArray("The server did not respond in time. Check your internet "
+                                         "or choose another region.\n"));
+        const Run russian = runCli({"advise", "--ru", "401"});
+        QCOMPARE(QString::fromUtf8(russian.out),
+                 QStringLiteral("Войдите в аккаунт заново и повторите подключение.\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(CliTextTest)
+#include "tst_cli_text.moc"
