@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <cmath>
+#include <string>
 
 #include "core/errors/errors.h"
 
@@ -94,63 +95,10 @@ bool JsonObject::operator==(const JsonObject &other) const {
 // ---- JsonValue -----------------------------------------------------------
 
 JsonValue::JsonValue(JsonArray value)
-    : m_type(Type::Array), m_array(new JsonArray(std::move(value))) {}
+    : m_type(Type::Array), m_array(std::make_shared<JsonArray>(std::move(value))) {}
 
 JsonValue::JsonValue(JsonObject value)
-    : m_type(Type::Object), m_object(new JsonObject(std::move(value))) {}
-
-JsonValue::JsonValue(const JsonValue &other)
-    : m_type(other.m_type),
-      m_bool(other.m_bool),
-      m_int(other.m_int),
-      m_double(other.m_double),
-      m_string(other.m_string),
-      m_array(other.m_array ? new JsonArray(*other.m_array) : nullptr),
-      m_object(other.m_object ? new JsonObject(*other.m_object) : nullptr) {}
-
-JsonValue::JsonValue(JsonValue &&other) noexcept
-    : m_type(other.m_type),
-      m_bool(other.m_bool),
-      m_int(other.m_int),
-      m_double(other.m_double),
-      m_string(std::move(other.m_string)),
-      m_array(other.m_array),
-      m_object(other.m_object) {
-    other.m_type = Type::Null;
-    other.m_array = nullptr;
-    other.m_object = nullptr;
-}
-
-JsonValue &JsonValue::operator=(const JsonValue &other) {
-    if (this != &other) {
-        JsonValue copy(other);
-        *this = std::move(copy);
-    }
-    return *this;
-}
-
-JsonValue &JsonValue::operator=(JsonValue &&other) noexcept {
-    if (this != &other) {
-        delete m_array;
-        delete m_object;
-        m_type = other.m_type;
-        m_bool = other.m_bool;
-        m_int = other.m_int;
-        m_double = other.m_double;
-        m_string = std::move(other.m_string);
-        m_array = other.m_array;
-        m_object = other.m_object;
-        other.m_type = Type::Null;
-        other.m_array = nullptr;
-        other.m_object = nullptr;
-    }
-    return *this;
-}
-
-JsonValue::~JsonValue() {
-    delete m_array;
-    delete m_object;
-}
+    : m_type(Type::Object), m_object(std::make_shared<JsonObject>(std::move(value))) {}
 
 qint64 JsonValue::toInteger(qint64 fallback) const {
     if (m_type == Type::Integer) {
@@ -181,11 +129,17 @@ const JsonObject &JsonValue::toObject() const {
 
 JsonArray &JsonValue::array() {
     Q_ASSERT(m_array);
+    if (m_array.use_count() > 1) {
+        m_array = std::make_shared<JsonArray>(*m_array);
+    }
     return *m_array;
 }
 
 JsonObject &JsonValue::object() {
     Q_ASSERT(m_object);
+    if (m_object.use_count() > 1) {
+        m_object = std::make_shared<JsonObject>(*m_object);
+    }
     return *m_object;
 }
 
@@ -216,52 +170,99 @@ bool JsonValue::operator==(const JsonValue &other) const {
 
 namespace {
 
-void writeString(QByteArray &out, const QString &text) {
+// The writer appends to a std::string: its single-character appends are
+// inlined, which matters for documents written on every connect.
+void put(std::string &out, char c) {
+    out.push_back(c);
+}
+void put(std::string &out, const char *text) {
+    out.append(text);
+}
+void put(std::string &out, const QByteArray &text) {
+    out.append(text.constData(), static_cast<size_t>(text.size()));
+}
+
+void appendUtf8(std::string &out, char32_t code) {
+    if (code < 0x800) {
+        put(out, static_cast<char>(0xC0 | (code >> 6)));
+        put(out, static_cast<char>(0x80 | (code & 0x3F)));
+    } else if (code < 0x10000) {
+        put(out, static_cast<char>(0xE0 | (code >> 12)));
+        put(out, static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        put(out, static_cast<char>(0x80 | (code & 0x3F)));
+    } else {
+        put(out, static_cast<char>(0xF0 | (code >> 18)));
+        put(out, static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+        put(out, static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        put(out, static_cast<char>(0x80 | (code & 0x3F)));
+    }
+}
+
+void writeString(std::string &out, const QString &text) {
     static const char hex[] = "0123456789abcdef";
-    out.append('"');
-    const QByteArray utf8 = text.toUtf8();
-    for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        switch (byte) {
+    put(out, '"');
+    const char16_t *data = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype length = text.size();
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t unit = data[i];
+        if (unit >= 0x80) {
+            char32_t code = unit;
+            if (QChar::isHighSurrogate(unit) && i + 1 < length &&
+                QChar::isLowSurrogate(data[i + 1])) {
+                code = QChar::surrogateToUcs4(unit, data[i + 1]);
+                ++i;
+            } else if (QChar::isSurrogate(unit)) {
+                // A lone surrogate has no UTF-8 form; write it escaped.
+                put(out, "\\u");
+                put(out, hex[(unit >> 12) & 0xF]);
+                put(out, hex[(unit >> 8) & 0xF]);
+                put(out, hex[(unit >> 4) & 0xF]);
+                put(out, hex[unit & 0xF]);
+                continue;
+            }
+            appendUtf8(out, code);
+            continue;
+        }
+        switch (unit) {
             case '"':
-                out.append("\\\"");
+                put(out, "\\\"");
                 break;
             case '\\':
-                out.append("\\\\");
+                put(out, "\\\\");
                 break;
             case '\b':
-                out.append("\\b");
+                put(out, "\\b");
                 break;
             case '\f':
-                out.append("\\f");
+                put(out, "\\f");
                 break;
             case '\n':
-                out.append("\\n");
+                put(out, "\\n");
                 break;
             case '\r':
-                out.append("\\r");
+                put(out, "\\r");
                 break;
             case '\t':
-                out.append("\\t");
+                put(out, "\\t");
                 break;
             default:
-                if (byte < 0x20) {
-                    out.append("\\u00");
-                    out.append(hex[byte >> 4]);
-                    out.append(hex[byte & 0xF]);
+                if (unit < 0x20) {
+                    put(out, "\\u00");
+                    put(out, hex[unit >> 4]);
+                    put(out, hex[unit & 0xF]);
                 } else {
-                    out.append(c);
+                    put(out, static_cast<char>(unit));
                 }
         }
     }
-    out.append('"');
+    put(out, '"');
 }
 
-void writeDouble(QByteArray &out, double value) {
+void writeDouble(std::string &out, double value) {
     if (!std::isfinite(value)) {
         // JSON has no spelling for these; a standard encoder refuses them and
         // we write null rather than an unreadable document.
-        out.append("null");
+        put(out, "null");
         return;
     }
     QByteArray text = QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
@@ -269,36 +270,36 @@ void writeDouble(QByteArray &out, double value) {
         !text.contains("nan")) {
         text.append(".0");
     }
-    out.append(text);
+    put(out, text);
 }
 
-void writeValue(QByteArray &out, const JsonValue &value);
+void writeValue(std::string &out, const JsonValue &value);
 
-void writeObject(QByteArray &out, const JsonObject &object) {
-    out.append('{');
+void writeObject(std::string &out, const JsonObject &object) {
+    put(out, '{');
     bool first = true;
     for (const JsonMember &member : object) {
         if (!first) {
-            out.append(',');
+            put(out, ',');
         }
         first = false;
         writeString(out, member.key);
-        out.append(':');
+        put(out, ':');
         writeValue(out, member.value);
     }
-    out.append('}');
+    put(out, '}');
 }
 
-void writeValue(QByteArray &out, const JsonValue &value) {
+void writeValue(std::string &out, const JsonValue &value) {
     switch (value.type()) {
         case JsonValue::Type::Null:
-            out.append("null");
+            put(out, "null");
             break;
         case JsonValue::Type::Bool:
-            out.append(value.toBool() ? "true" : "false");
+            put(out, value.toBool() ? "true" : "false");
             break;
         case JsonValue::Type::Integer:
-            out.append(QByteArray::number(value.toInteger()));
+            put(out, QByteArray::number(value.toInteger()));
             break;
         case JsonValue::Type::Double:
             writeDouble(out, value.toDouble());
@@ -307,16 +308,16 @@ void writeValue(QByteArray &out, const JsonValue &value) {
             writeString(out, value.toString());
             break;
         case JsonValue::Type::Array: {
-            out.append('[');
+            put(out, '[');
             bool first = true;
             for (const JsonValue &item : value.toArray()) {
                 if (!first) {
-                    out.append(',');
+                    put(out, ',');
                 }
                 first = false;
                 writeValue(out, item);
             }
-            out.append(']');
+            put(out, ']');
             break;
         }
         case JsonValue::Type::Object:
@@ -605,17 +606,17 @@ private:
 }  // namespace
 
 QByteArray toCompactJson(const JsonValue &value) {
-    QByteArray out;
+    std::string out;
     out.reserve(256);
     writeValue(out, value);
-    return out;
+    return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
 }
 
 QByteArray toCompactJson(const JsonObject &value) {
-    QByteArray out;
-    out.reserve(512);
+    std::string out;
+    out.reserve(2048);
     writeObject(out, value);
-    return out;
+    return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
 }
 
 JsonValue parseJson(const QByteArray &text) {

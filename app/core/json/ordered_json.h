@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 namespace corvane {
@@ -60,11 +61,11 @@ public:
     JsonValue(QString value) : m_type(Type::String), m_string(std::move(value)) {}
     JsonValue(JsonArray value);
     JsonValue(JsonObject value);
-    JsonValue(const JsonValue &other);
-    JsonValue(JsonValue &&other) noexcept;
-    JsonValue &operator=(const JsonValue &other);
-    JsonValue &operator=(JsonValue &&other) noexcept;
-    ~JsonValue();
+    JsonValue(const JsonValue &other) = default;
+    JsonValue(JsonValue &&other) noexcept = default;
+    JsonValue &operator=(const JsonValue &other) = default;
+    JsonValue &operator=(JsonValue &&other) noexcept = default;
+    ~JsonValue() = default;
 
     Type type() const { return m_type; }
     bool isNull() const { return m_type == Type::Null; }
@@ -86,6 +87,7 @@ public:
     const JsonArray &toArray() const;
     const JsonObject &toObject() const;
     // Mutable access; the value must already hold an array or an object.
+    // Copies share arrays and objects until one of them is changed.
     JsonArray &array();
     JsonObject &object();
 
@@ -98,9 +100,10 @@ private:
     double m_double = 0;
     QString m_string;
     // Arrays and objects are held behind a pointer because the types are
-    // recursive; copies are deep.
-    JsonArray *m_array = nullptr;
-    JsonObject *m_object = nullptr;
+    // recursive. Copies share them (documents are copied far more often than
+    // changed); the mutable accessors detach a shared one first.
+    std::shared_ptr<JsonArray> m_array;
+    std::shared_ptr<JsonObject> m_object;
 };
 
 struct JsonMember {

@@ -1,7 +1,5 @@
 #include "features/vpn/services/vless_outbound.h"
 
-#include <QRegularExpression>
-
 #include "core/errors/errors.h"
 #include "core/utils/uri_reader.h"
 
@@ -19,11 +17,22 @@ QString transportMessage(const QString &kind) {
     return QStringLiteral("Транспорт ") + kind + QStringLiteral(" пока не поддерживается.");
 }
 
+// 8-4-4-4-12 hexadecimal digits, the whole text, either letter case.
 bool isUuid(const QString &text) {
-    static const QRegularExpression pattern(QStringLiteral(
-        "^[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}$"));
-    // '$' may match before a final line break; the whole text must match.
-    return !text.endsWith(QLatin1Char('\n')) && pattern.match(text).hasMatch();
+    if (text.size() != 36) {
+        return false;
+    }
+    for (qsizetype i = 0; i < 36; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (c != '-') {
+                return false;
+            }
+        } else if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 QString asciiLower(const QString &text) {
