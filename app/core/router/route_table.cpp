@@ -1,0 +1,207 @@
+#include "core/router/route_table.h"
+
+#include <QUrl>
+#include <QUrlQuery>
+
+#include "core/utils/uri_reader.h"
+
+namespace corvane {
+namespace {
+
+using P = RoutePlacement;
+using T = RouteTransition;
+
+QString stripQuery(const QString &location) {
+    const qsizetype question = location.indexOf(QLatin1Char('?'));
+    const qsizetype hash = location.indexOf(QLatin1Char('#'));
+    qsizetype end = location.size();
+    if (question >= 0)
+        end = question;
+    if (hash >= 0 && hash < end)
+        end = hash;
+    return location.left(end);
+}
+
+// Query parameters of a location, decoded by the form rules; a malformed
+// escape leaves the value as written.
+std::optional<QString> queryParameter(const QString &location, const QString &key) {
+    const qsizetype question = location.indexOf(QLatin1Char('?'));
+    if (question < 0) {
+        return std::nullopt;
+    }
+    ParsedUri uri;
+    uri.query = location.mid(question + 1);
+    const qsizetype hash = uri.query->indexOf(QLatin1Char('#'));
+    if (hash >= 0) {
+        uri.query->truncate(hash);
+    }
+    try {
+        return queryValue(uri.queryItems(), key);
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+bool matchPattern(const QString &pattern, const QString &path, QVariantMap *parameters) {
+    const QStringList patternParts = pattern.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const QStringList pathParts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (patternParts.size() != pathParts.size()) {
+        return false;
+    }
+    QVariantMap found;
+    for (qsizetype i = 0; i < patternParts.size(); ++i) {
+        if (patternParts[i].startsWith(QLatin1Char(':'))) {
+            found.insert(patternParts[i].mid(1), pathParts[i]);
+        } else if (patternParts[i] != pathParts[i]) {
+            return false;
+        }
+    }
+    *parameters = found;
+    return true;
+}
+
+}  // namespace
+
+const std::vector<RouteDefinition> &routeTable() {
+    static const std::vector<RouteDefinition> table = {
+        {"/onboarding", "OnboardingScreen", P::StandAlone, T::PlainFade, {}},
+        {"/calculator", "DecoyCalculatorScreen", P::StandAlone, T::PlainFade, {}},
+        {"/auth/login", "LoginScreen", P::StandAlone, T::PlainFade, {}},
+        {"/auth/register", "RegisterScreen", P::StandAlone, T::PlainFade, {}},
+        {"/auth/forgot-password", "ForgotPasswordScreen", P::StandAlone, T::PlainFade, {}},
+        {"/auth/telegram-code", "TelegramCodeScreen", P::StandAlone, T::PlainFade, {}},
+        {"/auth/email-code", "EmailCodeScreen", P::StandAlone, T::PlainFade, {}},
+        {"/home", "HomeScreen", P::Shell, T::EasedFade, {}},
+        {"/regions", "RegionsScreen", P::Shell, T::EasedFade, {}},
+        {"/profile", "ProfileScreen", P::Shell, T::EasedFade, {}},
+        {"/referral", "ReferralScreen", P::Shell, T::EasedFade, {}},
+        {"/traffic", "TrafficStatsScreen", P::Shell, T::EasedFade, {}},
+        {"/stealth", "StealthModeScreen", P::Shell, T::EasedFade, {}},
+        {"/split-tunneling", "SplitTunnelingScreen", P::Shell, T::EasedFade, {}},
+        {"/qr-share", "QrShareScreen", P::Shell, T::EasedFade, {}},
+        {"/speed-test", "SpeedTestScreen", P::Shell, T::EasedFade, {}},
+        {"/leak-test", "LeakTestScreen", P::Shell, T::EasedFade, {}},
+        {"/plans", "PlansScreen", P::Shell, T::EasedFade, {}},
+        {"/diagnostics", "ConnectionDoctorScreen", P::Shell, T::EasedFade, {}},
+        {"/news", "NewsScreen", P::Shell, T::EasedFade, {}},
+        {"/promo", "PromoCodeScreen", P::Shell, T::EasedFade, {}},
+        {"/support", "SupportListScreen", P::Shell, T::EasedFade, {}},
+        {"/support/new", "SupportNewScreen", P::Shell, T::EasedFade, {}},
+        {"/support/:id", "SupportThreadScreen", P::Shell, T::EasedFade, {}},
+        {"/keys", "KeysListScreen", P::Shell, T::EasedFade, {}},
+        {"/keys/add", "AddKeyScreen", P::Shell, T::EasedFade, "/keys"},
+        {"/keys/scan", "QrScanScreen", P::Shell, T::EasedFade, "/keys"},
+    };
+    return table;
+}
+
+std::optional<RouteMatch> matchLocation(const QString &location) {
+    const QString path = stripQuery(location);
+    for (const RouteDefinition &route : routeTable()) {
+        QVariantMap parameters;
+        if (!matchPattern(route.pattern, path, &parameters)) {
+            continue;
+        }
+        RouteMatch match;
+        match.route = &route;
+        match.location = location;
+        match.path = path;
+        if (route.screen == QLatin1String("SupportThreadScreen")) {
+            bool ok = false;
+            const int id = parameters.value(QStringLiteral("id")).toString().toInt(&ok, 10);
+            match.arguments.insert(QStringLiteral("id"), ok ? id : 0);
+        } else if (route.screen == QLatin1String("TelegramCodeScreen")) {
+            match.arguments.insert(
+                QStringLiteral("username"),
+                queryParameter(location, QStringLiteral("username")).value_or(QString()));
+        } else if (route.screen == QLatin1String("EmailCodeScreen")) {
+            match.arguments.insert(
+                QStringLiteral("email"),
+                queryParameter(location, QStringLiteral("email")).value_or(QString()));
+        } else if (route.screen == QLatin1String("AddKeyScreen")) {
+            // Absent stays absent: the screen tells "no link given" from "empty link".
+            if (const auto uri = queryParameter(location, QStringLiteral("uri"))) {
+                match.arguments.insert(QStringLiteral("uri"), *uri);
+            }
+        }
+        return match;
+    }
+    return std::nullopt;
+}
+
+std::vector<RouteMatch> pagesForLocation(const QString &location) {
+    std::vector<RouteMatch> pages;
+    auto match = matchLocation(location);
+    if (!match) {
+        return pages;
+    }
+    if (!match->route->parentPattern.isEmpty()) {
+        if (auto parent = matchLocation(match->route->parentPattern)) {
+            pages.push_back(*parent);
+        }
+    }
+    pages.push_back(*match);
+    return pages;
+}
+
+QString initialLocation(const QString &startLocation) {
+    if (startLocation.isEmpty() || startLocation == QLatin1String("/")) {
+        return QStringLiteral("/home");
+    }
+    return startLocation;
+}
+
+std::optional<QString> redirectLocation(const QString &location, std::optional<bool> signedIn,
+                                        std::optional<bool> onboarded) {
+    const bool isOnboarded = onboarded.value_or(false);
+    const bool isSignedIn = signedIn.value_or(false);
+    const bool onOnboarding = stripQuery(location) == QLatin1String("/onboarding");
+    const bool onAuth = location.startsWith(QLatin1String("/auth"));
+    if (!isOnboarded && !onOnboarding) {
+        return QStringLiteral("/onboarding");
+    }
+    if (!isSignedIn && !onAuth && !onOnboarding) {
+        return QStringLiteral("/auth/login");
+    }
+    if (isSignedIn && onAuth) {
+        return QStringLiteral("/home");
+    }
+    return std::nullopt;
+}
+
+QString resolveLocation(const QString &location, std::optional<bool> signedIn,
+                        std::optional<bool> onboarded) {
+    QString current = location;
+    for (int step = 0; step < 8; ++step) {
+        const auto next = redirectLocation(current, signedIn, onboarded);
+        if (!next || *next == current) {
+            break;
+        }
+        current = *next;
+    }
+    return current;
+}
+
+const std::vector<ShellTab> &shellTabs() {
+    static const std::vector<ShellTab> tabs = {
+        {"/home", "VPN", "VPN", "assets/brand/icons/ic_route_guard.png", "shield"},
+        {"/regions", "Regions", QStringLiteral("Регионы"), "assets/brand/icons/ic_regions.png",
+         "language"},
+        {"/keys", "Keys", QStringLiteral("Ключи"), "assets/brand/icons/ic_keys.png", "key"},
+        {"/profile", "Profile", QStringLiteral("Профиль"), "assets/brand/icons/ic_profile.png",
+         "person"},
+    };
+    return tabs;
+}
+
+int selectedTabIndex(const QString &matchedLocation) {
+    const auto &tabs = shellTabs();
+    for (size_t i = 0; i < tabs.size(); ++i) {
+        if (matchedLocation.startsWith(tabs[i].path)) {
+            return static_cast<int>(i);
+        }
+    }
+    return 0;
+}
+
+}  // namespace corvane
