@@ -33,6 +33,7 @@ CORVANE_PACKAGES=(
   xauth
   dbus
   gnome-keyring
+  libsecret-1-0
 )
 
 corvane_install_packages() {

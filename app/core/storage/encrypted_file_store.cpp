@@ -1,0 +1,270 @@
+#include "core/storage/encrypted_file_store.h"
+
+#include <sodium.h>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include "core/errors/errors.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr char magic[4] = {'C', 'V', 'S', 'S'};
+constexpr qsizetype headerSize = sizeof(magic) + 1;
+constexpr qsizetype nonceSize = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
+constexpr qsizetype tagSize = crypto_aead_xchacha20poly1305_ietf_ABYTES;
+static_assert(crypto_aead_xchacha20poly1305_ietf_KEYBYTES == EncryptedFileStore::keySize);
+
+QByteArray fileHeader(quint8 version) {
+    QByteArray header(magic, sizeof(magic));
+    header.append(char(version));
+    return header;
+}
+
+void wipe(QByteArray &bytes) {
+    if (!bytes.isEmpty()) {
+        bytes.detach();
+        sodium_memzero(bytes.data(), size_t(bytes.size()));
+    }
+    bytes.clear();
+}
+
+// Decrypts a whole file; nothing when it is damaged, of another format or
+// does not belong to the key.
+std::optional<QByteArray> decrypt(const QByteArray &file, const QByteArray &key) {
+    if (file.size() < headerSize + nonceSize + tagSize) {
+        return std::nullopt;
+    }
+    const QByteArray header = file.left(headerSize);
+    if (header != fileHeader(EncryptedFileStore::formatVersion)) {
+        return std::nullopt;
+    }
+    const auto *nonce = reinterpret_cast<const unsigned char *>(file.constData() + headerSize);
+    const auto *cipher = nonce + nonceSize;
+    const qsizetype cipherSize = file.size() - headerSize - nonceSize;
+    QByteArray plain(cipherSize - tagSize, Qt::Uninitialized);
+    unsigned long long plainSize = 0;
+    const int result = crypto_aead_xchacha20poly1305_ietf_decrypt(
+        reinterpret_cast<unsigned char *>(plain.data()), &plainSize, nullptr, cipher,
+        static_cast<unsigned long long>(cipherSize),
+        reinterpret_cast<const unsigned char *>(header.constData()),
+        static_cast<unsigned long long>(header.size()), nonce,
+        reinterpret_cast<const unsigned char *>(key.constData()));
+    if (result != 0) {
+        return std::nullopt;
+    }
+    plain.truncate(qsizetype(plainSize));
+    return plain;
+}
+
+std::optional<QHash<QString, QString>> parseValues(const QByteArray &plain) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(plain, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        return std::nullopt;
+    }
+    QHash<QString, QString> values;
+    const QJsonObject object = document.object();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (!it.value().isString()) {
+            return std::nullopt;
+        }
+        values.insert(it.key(), it.value().toString());
+    }
+    return values;
+}
+
+}  // namespace
+
+QString EncryptedFileStore::defaultFilePath() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+        .filePath(QStringLiteral("secure_store.bin"));
+}
+
+EncryptedFileStore::EncryptedFileStore(QString filePath, std::shared_ptr<StoreKeySource> keySource)
+    : m_filePath(std::move(filePath)), m_keySource(std::move(keySource)) {
+    if (sodium_init() < 0) {
+        throw StateError(QStringLiteral("The encryption library could not be initialised"));
+    }
+}
+
+EncryptedFileStore::~EncryptedFileStore() {
+    _forgetKey();
+}
+
+QCoro::Task<std::optional<QString>> EncryptedFileStore::read(QString key) {
+    auto self = shared_from_this();
+    auto turn = co_await m_turns.lock();
+    co_await _load();
+    auto found = m_values->constFind(key);
+    if (found == m_values->constEnd()) {
+        co_return std::nullopt;
+    }
+    co_return *found;
+}
+
+QCoro::Task<void> EncryptedFileStore::write(QString key, QString value) {
+    auto self = shared_from_this();
+    auto turn = co_await m_turns.lock();
+    co_await _load();
+    QHash<QString, QString> values = *m_values;
+    values.insert(key, value);
+    co_await _store(std::move(values));
+}
+
+QCoro::Task<void> EncryptedFileStore::remove(QString key) {
+    auto self = shared_from_this();
+    auto turn = co_await m_turns.lock();
+    co_await _load();
+    if (!m_values->contains(key)) {
+        co_return;
+    }
+    QHash<QString, QString> values = *m_values;
+    values.remove(key);
+    co_await _store(std::move(values));
+}
+
+QCoro::Task<void> EncryptedFileStore::_load() {
+    if (m_values) {
+        co_return;
+    }
+    QFile file(m_filePath);
+    if (!file.exists()) {
+        // Nothing stored yet; the key is only needed for the first write.
+        m_values.emplace();
+        co_return;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw FileSystemError(
+            QStringLiteral("Cannot read the secure store: %1").arg(file.errorString()), m_filePath);
+    }
+    QByteArray contents = file.readAll();
+    file.close();
+
+    // Errors of the credential store propagate: the file stays as it is.
+    std::optional<QByteArray> key = co_await m_keySource->readKey();
+    if (!key) {
+        _forgetKey();
+        _setAside(QStringLiteral("its key is missing from the system keychain"));
+    }
+    if (key->size() != keySize) {
+        _forgetKey();
+        _setAside(QStringLiteral("its key in the system keychain is damaged"));
+    }
+    std::optional<QByteArray> plain = decrypt(contents, *key);
+    if (!plain) {
+        m_key = *key;  // the key is fine; the file is not
+        _setAside(QStringLiteral("the file is damaged or does not match its key"));
+    }
+    std::optional<QHash<QString, QString>> values = parseValues(*plain);
+    wipe(*plain);
+    if (!values) {
+        m_key = *key;
+        _setAside(QStringLiteral("its content is damaged"));
+    }
+    m_key = *key;
+    m_values = std::move(values);
+}
+
+QCoro::Task<void> EncryptedFileStore::_ensureKey() {
+    if (!m_key.isEmpty()) {
+        co_return;
+    }
+    std::optional<QByteArray> stored = co_await m_keySource->readKey();
+    if (stored && stored->size() == keySize) {
+        m_key = *stored;
+        co_return;
+    }
+    QByteArray fresh(keySize, Qt::Uninitialized);
+    randombytes_buf(fresh.data(), size_t(fresh.size()));
+    co_await m_keySource->writeKey(fresh);
+    m_key = fresh;
+}
+
+QCoro::Task<void> EncryptedFileStore::_store(QHash<QString, QString> values) {
+    co_await _ensureKey();
+    _save(values);
+    // Memory follows the file only once the file was written.
+    m_values = std::move(values);
+}
+
+void EncryptedFileStore::_save(const QHash<QString, QString> &values) const {
+    QJsonObject object;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        object.insert(it.key(), it.value());
+    }
+    QByteArray plain = QJsonDocument(object).toJson(QJsonDocument::Compact);
+
+    const QByteArray header = fileHeader(formatVersion);
+    QByteArray nonce(nonceSize, Qt::Uninitialized);
+    randombytes_buf(nonce.data(), size_t(nonce.size()));
+    QByteArray cipher(plain.size() + tagSize, Qt::Uninitialized);
+    unsigned long long cipherSize = 0;
+    crypto_aead_xchacha20poly1305_ietf_encrypt(
+        reinterpret_cast<unsigned char *>(cipher.data()), &cipherSize,
+        reinterpret_cast<const unsigned char *>(plain.constData()),
+        static_cast<unsigned long long>(plain.size()),
+        reinterpret_cast<const unsigned char *>(header.constData()),
+        static_cast<unsigned long long>(header.size()), nullptr,
+        reinterpret_cast<const unsigned char *>(nonce.constData()),
+        reinterpret_cast<const unsigned char *>(m_key.constData()));
+    wipe(plain);
+    cipher.truncate(qsizetype(cipherSize));
+
+    const QString folder = QFileInfo(m_filePath).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        throw FileSystemError(QStringLiteral("Cannot create the folder of the secure store"),
+                              folder);
+    }
+    QFile::setPermissions(folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    QSaveFile out(m_filePath);
+    if (!out.open(QIODevice::WriteOnly)) {
+        throw FileSystemError(
+            QStringLiteral("Cannot write the secure store: %1").arg(out.errorString()), m_filePath);
+    }
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    out.write(header);
+    out.write(nonce);
+    out.write(cipher);
+    if (!out.commit()) {
+        throw FileSystemError(
+            QStringLiteral("Cannot write the secure store: %1").arg(out.errorString()), m_filePath);
+    }
+}
+
+void EncryptedFileStore::_setAside(const QString &reason) {
+    const QString stamp =
+        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    QString aside = QStringLiteral("%1.unreadable-%2").arg(m_filePath, stamp);
+    for (int attempt = 2; QFile::exists(aside); ++attempt) {
+        aside = QStringLiteral("%1.unreadable-%2-%3").arg(m_filePath, stamp).arg(attempt);
+    }
+    if (!QFile::rename(m_filePath, aside)) {
+        // Never write over it: every operation keeps failing until it is moved.
+        throw FileSystemError(
+            QStringLiteral("The secure store could not be decrypted (%1) and could not be "
+                           "moved aside")
+                .arg(reason),
+            m_filePath);
+    }
+    m_values.emplace();
+    throw FileSystemError(
+        QStringLiteral("The secure store could not be decrypted (%1); it was moved aside")
+            .arg(reason),
+        aside);
+}
+
+void EncryptedFileStore::_forgetKey() {
+    wipe(m_key);
+}
+
+}  // namespace corvane

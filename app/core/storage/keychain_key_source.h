@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include "core/storage/store_key_source.h"
+
+namespace corvane {
+
+// Keeps the secure store's key in the OS credential store through QtKeychain
+// (Windows Credential Manager, the Secret Service on Linux), as one entry.
+// There is no plain-text fallback: without a credential store the key
+// cannot be read or written and the store reports that.
+class KeychainKeySource final : public StoreKeySource {
+public:
+    static QString defaultService();
+    static QString defaultEntry();
+
+    explicit KeychainKeySource(QString service = defaultService(), QString entry = defaultEntry());
+
+    QCoro::Task<std::optional<QByteArray>> readKey() override;
+    QCoro::Task<void> writeKey(QByteArray key) override;
+
+    // Removes the entry (tests clean up with it).
+    QCoro::Task<void> removeKey();
+
+private:
+    QString m_service;
+    QString m_entry;
+};
+
+}  // namespace corvane

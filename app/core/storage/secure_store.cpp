@@ -1,0 +1,21 @@
+#include "core/storage/secure_store.h"
+
+#include "core/constants/storage.h"
+#include "core/storage/encrypted_file_store.h"
+#include "core/storage/keychain_key_source.h"
+
+namespace corvane {
+
+const Provider<std::shared_ptr<SecureStore>> secureStorageProvider{
+    QStringLiteral("secureStorageProvider"), [](Ref) -> std::shared_ptr<SecureStore> {
+        return std::make_shared<EncryptedFileStore>(EncryptedFileStore::defaultFilePath(),
+                                                    std::make_shared<KeychainKeySource>());
+    }};
+
+QCoro::Task<void> removeSessionKeys(std::shared_ptr<SecureStore> store) {
+    for (const QLatin1String key : StorageKeys::session) {
+        co_await store->remove(QString(key));
+    }
+}
+
+}  // namespace corvane
