@@ -14,37 +14,46 @@ QCoro::Task<void> InMemorySecureStore::_pause() const {
 }
 
 QCoro::Task<std::optional<QString>> InMemorySecureStore::read(QString key) {
+    // Every operation takes effect when it is called, in call order, like the
+    // real store's queue; only the answer may come later.
     auto self = shared_from_this();
     m_operations << QStringLiteral("read:") + key;
+    const std::optional<QString> failure = m_readFailure;
+    std::optional<QString> value;
+    if (auto found = m_values.constFind(key); found != m_values.constEnd()) {
+        value = *found;
+    }
     co_await _pause();
-    if (m_readFailure) {
-        throw StateError(*m_readFailure);
+    if (failure) {
+        throw StateError(*failure);
     }
-    auto found = m_values.constFind(key);
-    if (found == m_values.constEnd()) {
-        co_return std::nullopt;
-    }
-    co_return *found;
+    co_return value;
 }
 
 QCoro::Task<void> InMemorySecureStore::write(QString key, QString value) {
     auto self = shared_from_this();
     m_operations << QStringLiteral("write:") + key;
-    co_await _pause();
-    if (m_writeFailure) {
-        throw StateError(*m_writeFailure);
+    const std::optional<QString> failure = m_writeFailure;
+    if (!failure) {
+        m_values.insert(key, value);
     }
-    m_values.insert(key, value);
+    co_await _pause();
+    if (failure) {
+        throw StateError(*failure);
+    }
 }
 
 QCoro::Task<void> InMemorySecureStore::remove(QString key) {
     auto self = shared_from_this();
     m_operations << QStringLiteral("remove:") + key;
-    co_await _pause();
-    if (m_writeFailure) {
-        throw StateError(*m_writeFailure);
+    const std::optional<QString> failure = m_writeFailure;
+    if (!failure) {
+        m_values.remove(key);
     }
-    m_values.remove(key);
+    co_await _pause();
+    if (failure) {
+        throw StateError(*failure);
+    }
 }
 
 }  // namespace corvane

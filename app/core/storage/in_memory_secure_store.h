@@ -11,6 +11,7 @@ namespace corvane {
 // records every operation ("read:KEY", "write:KEY", "remove:KEY") so tests
 // can check order, can fail reads or writes on purpose (StateError with the
 // given text), and can answer after the current event instead of at once.
+// Operations take effect in call order when called, as in the real store.
 class InMemorySecureStore final : public SecureStore,
                                   public std::enable_shared_from_this<InMemorySecureStore> {
 public:
