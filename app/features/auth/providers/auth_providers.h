@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+
+#include "core/container/provider_container.h"
+
+namespace corvane {
+
+class DeviceService;
+
+// True when the secure store holds a non-empty "access_token". Evaluating it
+// while signed in also registers this computer with the service once (until
+// "device_registered_v1" is "true"); failures of that are swallowed.
+extern const AsyncProvider<bool> authStateProvider;
+
+// The machine's device id and fingerprint.
+extern const Provider<std::shared_ptr<DeviceService>> deviceServiceProvider;
+
+}  // namespace corvane
