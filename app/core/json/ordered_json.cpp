@@ -486,7 +486,19 @@ private:
     }
 
     QString parseString() {
-        ++m_pos;         // opening quote
+        ++m_pos;  // opening quote
+        // Most strings hold no escape: decode them in one piece.
+        for (qsizetype end = m_pos; end < m_text.size(); ++end) {
+            const auto byte = static_cast<unsigned char>(m_text.at(end));
+            if (byte == '"') {
+                QString plain = QString::fromUtf8(m_text.constData() + m_pos, end - m_pos);
+                m_pos = end + 1;
+                return plain;
+            }
+            if (byte == '\\' || byte < 0x20) {
+                break;
+            }
+        }
         QByteArray raw;  // UTF-8 bytes of the current unescaped run
         QString result;
         auto flush = [&] {

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QTime>
 #include <chrono>
+#include <ctime>
 
 namespace corvane {
 namespace {
@@ -77,10 +78,31 @@ LocalDateTime LocalDateTime::now() {
 }
 
 LocalDateTime LocalDateTime::fromMicrosecondsSinceEpoch(qint64 microseconds) {
+    // The C library's conversion is used directly: QDateTime re-reads the
+    // zone settings on every local conversion, which costs more than all
+    // the rest of a key parse, and that runs on every keystroke.
+    const qint64 seconds = floorDiv(microseconds, 1'000'000);
+    const qint64 rest = microseconds - seconds * 1'000'000;
+    const std::time_t time = static_cast<std::time_t>(seconds);
+    std::tm fields{};
+#ifdef Q_OS_WIN
+    const bool converted = localtime_s(&fields, &time) == 0;
+#else
+    const bool converted = localtime_r(&time, &fields) != nullptr;
+#endif
+    if (converted) {
+        const QDate date(fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday);
+        const int second = qMin(fields.tm_sec, 59);  // no leap seconds in a wall clock
+        if (date.isValid()) {
+            return LocalDateTime(
+                date,
+                ((qint64(fields.tm_hour) * 60 + fields.tm_min) * 60 + second) * 1'000'000 + rest);
+        }
+    }
     const qint64 milliseconds = floorDiv(microseconds, 1000);
-    const qint64 rest = microseconds - milliseconds * 1000;
     const QDateTime local = QDateTime::fromMSecsSinceEpoch(milliseconds, Qt::LocalTime);
-    return LocalDateTime(local.date(), qint64(local.time().msecsSinceStartOfDay()) * 1000 + rest);
+    return LocalDateTime(local.date(), qint64(local.time().msecsSinceStartOfDay()) * 1000 +
+                                           (microseconds - milliseconds * 1000));
 }
 
 qint64 LocalDateTime::toMicrosecondsSinceEpoch() const {

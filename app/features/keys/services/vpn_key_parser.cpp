@@ -1,6 +1,5 @@
 #include "features/keys/services/vpn_key_parser.h"
 
-#include <QStringDecoder>
 #include <chrono>
 
 #include "core/json/ordered_json.h"
@@ -10,8 +9,8 @@ namespace corvane {
 namespace {
 
 // Standard base64 with padding, all or nothing: a character outside the
-// alphabet, padding anywhere but at the end, or a length that is not a
-// multiple of 4 gives no result.
+// alphabet, padding anywhere but in the last two places (so "a===" fails too),
+// or a length that is not a multiple of 4 gives no result.
 std::optional<QByteArray> decodeStrictBase64(QStringView text) {
     if (text.size() % 4 != 0) {
         return std::nullopt;
@@ -33,9 +32,9 @@ std::optional<QByteArray> decodeStrictBase64(QStringView text) {
     if (text.endsWith(u'=')) {
         padding = text.endsWith(QLatin1String("==")) ? 2 : 1;
     }
-    QByteArray bytes;
-    bytes.reserve(text.size() / 4 * 3);
     const qsizetype dataLength = text.size() - padding;
+    QByteArray bytes(dataLength * 3 / 4, Qt::Uninitialized);
+    char *out = bytes.data();
     quint32 buffer = 0;
     int bits = 0;
     for (qsizetype i = 0; i < dataLength; ++i) {
@@ -47,26 +46,56 @@ std::optional<QByteArray> decodeStrictBase64(QStringView text) {
         bits += 6;
         if (bits >= 8) {
             bits -= 8;
-            bytes.append(char((buffer >> bits) & 0xFF));
+            *out++ = char((buffer >> bits) & 0xFF);
         }
-    }
-    // Two or three data characters are needed in the last group; a lone one
-    // ("a===") carries no whole byte.
-    if (dataLength % 4 == 1) {
-        return std::nullopt;
     }
     return bytes;
 }
 
-std::optional<QString> decodeStrictUtf8(const QByteArray &bytes) {
-    // A byte-order mark stays a character: the text is taken as it is.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                     QStringDecoder::Flag::ConvertInitialBom);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError()) {
-        return std::nullopt;
+// Well-formed UTF-8 only: no overlong forms, no encoded surrogates, nothing
+// above U+10FFFF, no cut sequence.
+bool isStrictUtf8(const QByteArray &bytes) {
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const auto *end = p + bytes.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            if (c == 0xE0) {
+                low = 0xA0;
+            } else if (c == 0xED) {
+                high = 0x9F;
+            }
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            if (c == 0xF0) {
+                low = 0x90;
+            } else if (c == 0xF4) {
+                high = 0x8F;
+            }
+        } else {
+            return false;
+        }
+        if (end - p < length || p[1] < low || p[1] > high) {
+            return false;
+        }
+        for (int i = 2; i < length; ++i) {
+            if (p[i] < 0x80 || p[i] > 0xBF) {
+                return false;
+            }
+        }
+        p += length;
     }
-    return text;
+    return true;
 }
 
 // Decimal integer with an optional sign; nothing when it does not read or
@@ -310,11 +339,10 @@ ExternalVpnKey VpnKeyParser::_parseVmess(const QString &text, const std::optiona
         if (!bytes) {
             throw FormatError(QStringLiteral("Invalid base64 data"));
         }
-        const std::optional<QString> decoded = decodeStrictUtf8(*bytes);
-        if (!decoded) {
+        if (!isStrictUtf8(*bytes)) {
             throw FormatError(QStringLiteral("Invalid UTF-8 in decoded data"));
         }
-        JsonValue value = parseJson(decoded->toUtf8());
+        JsonValue value = parseJson(*bytes);
         if (!value.isObject()) {
             throw VpnKeyParseException(QStringLiteral("VMess: invalid JSON"));
         }
@@ -476,23 +504,18 @@ std::optional<QString> VpnKeyParser::_tryDecodeBase64(QStringView text) {
     if (!bytes) {
         return std::nullopt;
     }
-    return decodeStrictUtf8(*bytes);
+    if (!isStrictUtf8(*bytes)) {
+        return std::nullopt;
+    }
+    return QString::fromUtf8(*bytes);
 }
 
 QString VpnKeyParser::_padBase64(QStringView text) {
-    QString padded;
-    padded.reserve(text.size() + 3);
+    const qsizetype size = (text.size() + 3) / 4 * 4;
+    QString padded(size, QLatin1Char('='));
+    QChar *out = padded.data();
     for (const QChar c : text) {
-        if (c == u'-') {
-            padded.append(QLatin1Char('+'));
-        } else if (c == u'_') {
-            padded.append(QLatin1Char('/'));
-        } else {
-            padded.append(c);
-        }
-    }
-    while (padded.size() % 4 != 0) {
-        padded.append(QLatin1Char('='));
+        *out++ = c == u'-' ? QLatin1Char('+') : c == u'_' ? QLatin1Char('/') : c;
     }
     return padded;
 }
