@@ -35,8 +35,8 @@ public:
     const JsonValue &value(const QString &key) const;
     bool remove(const QString &key);
 
-    qsizetype size() const { return static_cast<qsizetype>(m_members.size()); }
-    bool isEmpty() const { return m_members.empty(); }
+    qsizetype size() const;
+    bool isEmpty() const;
     QStringList keys() const;
     std::vector<JsonMember>::const_iterator begin() const;
     std::vector<JsonMember>::const_iterator end() const;
@@ -110,6 +110,14 @@ struct JsonMember {
     QString key;
     JsonValue value;
 };
+
+// Defined here, where JsonMember is complete (clang insists on it).
+inline qsizetype JsonObject::size() const {
+    return static_cast<qsizetype>(m_members.size());
+}
+inline bool JsonObject::isEmpty() const {
+    return m_members.empty();
+}
 
 // Compact JSON text (UTF-8): no white space, keys in order, integers without
 // a decimal point, '"' '\\' and control characters escaped, '/' and non-ASCII
