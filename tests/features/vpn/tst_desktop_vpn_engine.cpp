@@ -1,0 +1,630 @@
+// The tunnel engine against the stand-in core: real processes, real sockets,
+// the probe pages served on loopback.
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/errors/errors.h"
+#include "features/vpn/services/desktop_vpn_engine.h"
+#include "features/vpn/services/windows_config.h"
+#include "fixtures/await_task.h"
+#include "fixtures/core_fixture.h"
+#include "fixtures/probe_server.h"
+#include "fixtures/test_support.h"
+
+using namespace corvane;
+using namespace corvane::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kProfile = QStringLiteral(
+    "vless://0b7d5a1e-3c1f-4e0a-9d55-2f3a4b5c6d7e@example.com:443?security=reality&"
+    "pbk=AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA&sid=ab&sni=example.com&fp=chrome&type=tcp#x");
+
+QString profileDocument() {
+    return QString::fromUtf8(buildWindowsConfig(kProfile, true));
+}
+
+VpnEngineTimings fastTimings() {
+    VpnEngineTimings timings;
+    timings.checkTimeout = 1500ms;
+    timings.readinessPause = 50ms;
+    timings.restartStep = 250ms;
+    timings.stopWait = 1000ms;
+    timings.statsInterval = 200ms;
+    return timings;
+}
+
+// A start or stop running in the background while the test goes on.
+struct Pending {
+    bool done = false;
+    std::exception_ptr error;
+};
+
+QCoro::Task<void> track(QCoro::Task<void> task, std::shared_ptr<Pending> pending) {
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        pending->error = std::current_exception();
+    }
+    pending->done = true;
+}
+
+std::shared_ptr<Pending> inBackground(QCoro::Task<void> task) {
+    auto pending = std::make_shared<Pending>();
+    track(std::move(task), pending);
+    return pending;
+}
+
+// Everything the state stream carried, with the time it arrived.
+struct StreamLog {
+    QStringList events;
+    QList<qint64> times;
+    QElapsedTimer clock;
+
+    void attach(VpnEngine *engine) {
+        clock.start();
+        QObject::connect(engine, &VpnEngine::stateText, engine, [this](const QString &state) {
+            events.append(state);
+            times.append(clock.elapsed());
+        });
+        QObject::connect(engine, &VpnEngine::stateError, engine,
+                         [this](const std::exception_ptr &error) {
+                             events.append(QStringLiteral("error: ") + errorDisplayText(error));
+                             times.append(clock.elapsed());
+                         });
+    }
+    int count(const QString &event) const { return static_cast<int>(events.count(event)); }
+    QStringList errors() const {
+        return events.filter(QRegularExpression(QStringLiteral("^error: ")));
+    }
+};
+
+QList<qint64> coreChildren() {
+    return childProcesses(QCoreApplication::applicationPid(), QStringLiteral("sing-box"));
+}
+
+// Cores of this test running the given command ("check" or "run").
+QList<qint64> coreChildren(const QString &command) {
+    return childProcesses(QCoreApplication::applicationPid(), QStringLiteral("sing-box"),
+                          QStringLiteral("sing-box") + QChar(0) + command + QChar(0));
+}
+
+}  // namespace
+
+class TestDesktopVpnEngine : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_data;
+    std::unique_ptr<ProbeServer> m_probes;
+    std::unique_ptr<WindowsVpnEngine> m_engine;
+    StreamLog m_stream;
+
+    WindowsVpnEngine *engine(VpnEngineTimings timings = fastTimings(),
+                             QString corePath = standInCorePath()) {
+        m_engine = std::make_unique<WindowsVpnEngine>(
+            VpnEngineOptions{std::move(corePath), m_data->path(), timings});
+        m_stream = StreamLog();
+        m_stream.attach(m_engine.get());
+        return m_engine.get();
+    }
+
+    QStringList sessionDirs() const {
+        return QDir(m_data->path())
+            .entryList({QStringLiteral("vpn-session-*")}, QDir::Dirs | QDir::Hidden);
+    }
+
+    QString logText() const {
+        QFile file(QDir(m_data->path()).filePath(QStringLiteral("vpn-last-session.log")));
+        file.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(file.readAll());
+    }
+
+    // Waits until the state stream has carried everything sent so far.
+    void settle() { QTest::qWait(50); }
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(QFile::exists(standInCorePath()), qPrintable(standInCorePath()));
+    }
+
+    void init() {
+        m_data = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_data->isValid());
+        m_probes = std::make_unique<ProbeServer>();
+        QVERIFY(m_probes->listen());
+        qputenv("CORVANE_PROBE_204_URL", m_probes->url(QStringLiteral("/generate_204")).toUtf8());
+        qputenv("CORVANE_PROBE_TRACE_URL",
+                m_probes->url(QStringLiteral("/cdn-cgi/trace")).toUtf8());
+        qputenv("CORVANE_API_BASE_URL", m_probes->url(QStringLiteral("/api/v1")).toUtf8());
+    }
+
+    void cleanup() {
+        m_engine.reset();
+        // Nothing outlives a test: no core process, no session folder.
+        QTRY_VERIFY_WITH_TIMEOUT(coreChildren().isEmpty(), 3000);
+        if (m_data) {
+            QCOMPARE(sessionDirs(), QStringList());
+        }
+        m_probes.reset();
+        m_data.reset();
+    }
+
+    void connectsAndDisconnects() {
+        WindowsVpnEngine *vpn = engine();
+        await(vpn->connect(profileDocument()));
+        settle();
+        QCOMPARE(m_stream.events, QStringList({"connecting", "connected"}));
+        QCOMPARE(m_probes->hits(QStringLiteral("/generate_204")), 1);
+        QCOMPARE(m_probes->hits(QStringLiteral("/cdn-cgi/trace")), 0);
+        QCOMPARE(coreChildren().size(), 1);
+
+        // The document as the core got it: our keys in order, then the
+        // certificate store and the control API.
+        const QStringList dirs = sessionDirs();
+        QCOMPARE(dirs.size(), 1);
+        const QString sessionDir = QDir(m_data->path()).filePath(dirs.first());
+        const QString configPath = QDir(sessionDir).filePath(QStringLiteral("config.json"));
+        QFile file(configPath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        QVERIFY(!written.contains(' '));
+        static const QRegularExpression order(QStringLiteral(
+            "^\\{\"log\":.*,\"dns\":.*,\"inbounds\":.*,\"outbounds\":.*,\"route\":.*,"
+            "\"certificate\":\\{\"store\":\"mozilla\"\\},\"experimental\":\\{\"clash_api\":"
+            "\\{\"external_controller\":\"127\\.0\\.0\\.1:\\d+\",\"secret\":\"[A-Za-z0-9_-]{43}=\","
+            "\"access_control_allow_origin\":\\[\"http://127\\.0\\.0\\.1\"\\]\\}\\}\\}$"));
+        QVERIFY2(order.match(QString::fromUtf8(written)).hasMatch(), written.constData());
+        QCOMPARE(QFileInfo(sessionDir).permissions() & 0x7077,
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(QFileInfo(configPath).permissions() & 0x7077,
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+        QTRY_VERIFY_WITH_TIMEOUT(!vpn->getStats().isEmpty(), 3000);
+        QStringList keys;
+        const VpnStats stats = vpn->getStats();
+        for (const auto &entry : stats.entries()) {
+            keys.append(entry.first);
+        }
+        QCOMPARE(keys, QStringList({"upload_bytes", "download_bytes", "upload_speed",
+                                    "download_speed", "duration_seconds"}));
+
+        await(vpn->disconnect());
+        settle();
+        QCOMPARE(m_stream.events,
+                 QStringList({"connecting", "connected", "disconnecting", "disconnected"}));
+        QVERIFY(vpn->getStats().isEmpty());
+        QCOMPARE(sessionDirs(), QStringList());
+        QVERIFY(coreChildren().isEmpty());
+    }
+
+    void rewriteKeepsExistingObjects() {
+        // A document that already has both objects keeps their other keys and
+        // their places; clash_api is replaced as a whole.
+        QByteArray text = profileDocument().toUtf8();
+        text.chop(1);
+        text +=
+            ",\"experimental\":{\"cache_file\":{\"enabled\":false},\"clash_api\":"
+            "{\"external_controller\":\"0.0.0.0:9090\",\"secret\":\"weak\"}},"
+            "\"certificate\":{\"store\":\"system\"}}";
+        WindowsVpnEngine *vpn = engine();
+        await(vpn->connect(QString::fromUtf8(text)));
+        const QString sessionDir = QDir(m_data->path()).filePath(sessionDirs().value(0));
+        QFile file(QDir(sessionDir).filePath(QStringLiteral("config.json")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString written = QString::fromUtf8(file.readAll());
+        QVERIFY2(written.contains(QStringLiteral(
+                     ",\"experimental\":{\"cache_file\":{\"enabled\":false},\"clash_api\":"
+                     "{\"external_controller\":\"127.0.0.1:")),
+                 qPrintable(written));
+        QVERIFY(written.endsWith(QStringLiteral("\"certificate\":{\"store\":\"mozilla\"}}")));
+        QVERIFY(!written.contains(QStringLiteral("weak")));
+        await(vpn->disconnect());
+    }
+
+    void probes_data() {
+        QTest::addColumn<bool>("login");
+        QTest::addColumn<bool>("probe204Up");
+        QTest::addColumn<bool>("traceUp");
+        QTest::addColumn<bool>("healthUp");
+        QTest::addColumn<bool>("connects");
+        QTest::addColumn<int>("hits204");
+        QTest::addColumn<int>("hitsTrace");
+        QTest::addColumn<int>("hitsHealth");
+        QTest::newRow("204 first") << false << true << true << true << true << 1 << 0 << 0;
+        QTest::newRow("trace when 204 fails")
+            << false << false << true << true << true << 0 << 1 << 0;
+        QTest::newRow("neither") << false << false << false << true << false << 0 << 0 << 0;
+        QTest::newRow("login probes health only")
+            << true << true << true << true << true << 0 << 0 << 1;
+        QTest::newRow("login without health")
+            << true << true << true << false << false << 0 << 0 << 0;
+    }
+
+    void probes() {
+        QFETCH(bool, login);
+        QFETCH(bool, probe204Up);
+        QFETCH(bool, traceUp);
+        QFETCH(bool, healthUp);
+        QFETCH(bool, connects);
+        QFETCH(int, hits204);
+        QFETCH(int, hitsTrace);
+        QFETCH(int, hitsHealth);
+        // An unreachable probe points at a port nobody listens on.
+        ScopedEnvironment environment;
+        const QString dead = QStringLiteral("http://127.0.0.1:1");
+        if (!probe204Up) {
+            environment.set("CORVANE_PROBE_204_URL",
+                            (dead + QStringLiteral("/generate_204")).toUtf8());
+        }
+        if (!traceUp) {
+            environment.set("CORVANE_PROBE_TRACE_URL",
+                            (dead + QStringLiteral("/cdn-cgi/trace")).toUtf8());
+        }
+        if (!healthUp) {
+            environment.set("CORVANE_API_BASE_URL", (dead + QStringLiteral("/api/v1")).toUtf8());
+        }
+
+        WindowsVpnEngine *vpn = engine();
+        const QString document =
+            login ? QString::fromUtf8(buildWindowsLoginConfig(kProfile)) : profileDocument();
+        const QString raised = raisedText(
+            [&] { await(login ? vpn->connectForLogin(document) : vpn->connect(document)); });
+        if (connects) {
+            QCOMPARE(raised, QString());
+        } else {
+            QCOMPARE(raised, QStringLiteral("Bad state: Сервер не передаёт трафик. Проверьте "
+                                            "сеть или выберите другую страну."));
+        }
+        QCOMPARE(m_probes->hits(QStringLiteral("/generate_204")), hits204);
+        QCOMPARE(m_probes->hits(QStringLiteral("/cdn-cgi/trace")), hitsTrace);
+        QCOMPARE(m_probes->hits(QStringLiteral("/api/v1/health")), hitsHealth);
+        if (connects) {
+            await(vpn->disconnect());
+        }
+    }
+
+    void failedStarts_data() {
+        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("onStream");
+        const QString profile = profileDocument();
+        QTest::newRow("FATAL line, core exits")
+            << QByteArray("STANDIN_FATAL")
+            << QByteArray(
+                   "start service: configure tun: operation not permitted "
+                   "vless://0b7d5a1e-3c1f-4e0a-9d55-2f3a4b5c6d7e@example.com:443")
+            << profile
+            << "Bad state: FATAL[0000] start service: configure tun: operation not permitted "
+               "[VPN profile hidden]"
+            << true;
+        QTest::newRow("exits without a FATAL line")
+            << QByteArray("STANDIN_EXIT_AFTER") << QByteArray("0") << profile
+            << "Bad state: Движок VPN остановился при запуске." << true;
+        QTest::newRow("control API never answers")
+            << QByteArray("STANDIN_NO_API") << QByteArray("1") << profile
+            << "TimeoutException: Движок VPN не запустился. Повторите подключение." << true;
+        QTest::newRow("no traffic")
+            << QByteArray("STANDIN_PROBE_FAIL") << QByteArray("1") << profile
+            << "Bad state: Сервер не передаёт трафик. Проверьте сеть или "
+               "выберите другую страну."
+            << true;
+        QTest::newRow("check fails")
+            << QByteArray("STANDIN_CHECK_FAIL") << QByteArray("1") << profile
+            << "FormatException: Конфигурация VPN не подходит движку. Обновите приложение."
+            << false;
+        QTest::newRow("check hangs")
+            << QByteArray("STANDIN_CHECK_HANG") << QByteArray("1") << profile
+            << "TimeoutException after 0:00:01.500000: Future not completed" << false;
+        QTest::newRow("not JSON") << QByteArray() << QByteArray() << "{\"log\":"
+                                  << "FormatException: " << false;
+        QTest::newRow("not an object") << QByteArray() << QByteArray() << "[1,2]"
+                                       << "FormatException: The VPN configuration is not a JSON "
+                                          "object"
+                                       << false;
+    }
+
+    void failedStarts() {
+        QFETCH(QByteArray, variable);
+        QFETCH(QByteArray, value);
+        QFETCH(QString, document);
+        QFETCH(QString, expected);
+        QFETCH(bool, onStream);
+        ScopedEnvironment environment;
+        if (!variable.isEmpty()) {
+            environment.set(variable.constData(), value);
+        }
+        WindowsVpnEngine *vpn = engine();
+        const QString raised = raisedText([&] { await(vpn->connect(document)); });
+        QVERIFY2(raised.startsWith(expected), qPrintable(raised));
+        settle();
+        QCOMPARE(m_stream.events.value(0), QStringLiteral("connecting"));
+        QCOMPARE(m_stream.errors(),
+                 onStream ? QStringList{QStringLiteral("error: ") + raised} : QStringList());
+        QVERIFY(!m_stream.events.contains(QStringLiteral("connected")));
+        // Stopped, cleaned up and ready for the next start.
+        QVERIFY(vpn->getStats().isEmpty());
+        QCOMPARE(sessionDirs(), QStringList());
+        QTRY_VERIFY_WITH_TIMEOUT(coreChildren().isEmpty(), 3000);
+    }
+
+    void readyAfterAFailedStart() {
+        WindowsVpnEngine *vpn = engine();
+        {
+            ScopedEnvironment environment{{"STANDIN_PROBE_FAIL", "1"}};
+            QVERIFY(!raisedText([&] { await(vpn->connect(profileDocument())); }).isEmpty());
+        }
+        await(vpn->connect(profileDocument()));
+        QCOMPARE(coreChildren().size(), 1);
+        await(vpn->disconnect());
+    }
+
+    void missingCore() {
+        WindowsVpnEngine *vpn =
+            engine(fastTimings(), QDir(m_data->path()).filePath(QStringLiteral("no-such-core")));
+        QCOMPARE(raisedText([&] { await(vpn->connect(profileDocument())); }),
+                 QStringLiteral("FileSystemException: Не найден движок VPN. Переустановите "
+                                "Corvane., path = ''"));
+        QCOMPARE(sessionDirs(), QStringList());
+    }
+
+    void disconnectDuringStart_data() {
+        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<QString>("stage");
+        QTest::newRow("during the check") << QByteArray("STANDIN_CHECK_HANG") << "check";
+        QTest::newRow("during readiness") << QByteArray("STANDIN_NO_API") << "run";
+    }
+
+    void disconnectDuringStart() {
+        QFETCH(QByteArray, variable);
+        QFETCH(QString, stage);
+        ScopedEnvironment environment;
+        environment.set(variable.constData(), "1");
+        VpnEngineTimings timings = fastTimings();
+        timings.checkTimeout = 10s;
+        timings.readinessPause = 250ms;
+        WindowsVpnEngine *vpn = engine(timings);
+        auto start = inBackground(vpn->connect(profileDocument()));
+        QTRY_VERIFY_WITH_TIMEOUT(!coreChildren(stage).isEmpty(), 5000);
+        QCOMPARE(sessionDirs().size(), 1);
+
+        await(vpn->disconnect());
+        QTRY_VERIFY_WITH_TIMEOUT(start->done, 5000);
+        QVERIFY(!start->error);
+        settle();
+        QCOMPARE(m_stream.events, QStringList({"connecting", "disconnecting", "disconnected"}));
+        QCOMPARE(sessionDirs(), QStringList());
+        QTRY_VERIFY_WITH_TIMEOUT(coreChildren().isEmpty(), 3000);
+        // The stale start stays quiet afterwards too.
+        QTest::qWait(400);
+        QCOMPARE(m_stream.events, QStringList({"connecting", "disconnecting", "disconnected"}));
+    }
+
+    void newerConnectWinsDuringReadiness() {
+        WindowsVpnEngine *vpn = engine();
+        std::shared_ptr<Pending> first;
+        {
+            // The first core answers only after three seconds.
+            ScopedEnvironment environment{{"STANDIN_API_DELAY", "3"}};
+            first = inBackground(vpn->connect(profileDocument()));
+            QTRY_VERIFY_WITH_TIMEOUT(!coreChildren(QStringLiteral("run")).isEmpty(), 5000);
+        }
+        const QStringList firstSession = sessionDirs();
+        QCOMPARE(firstSession.size(), 1);
+
+        await(vpn->connect(profileDocument()));
+        QVERIFY(first->done);
+        QVERIFY(!first->error);
+        QCOMPARE(coreChildren().size(), 1);
+        const QStringList secondSession = sessionDirs();
+        QCOMPARE(secondSession.size(), 1);
+        QVERIFY(secondSession != firstSession);
+        QTest::qWait(400);
+        QCOMPARE(m_stream.count(QStringLiteral("connected")), 1);
+        QCOMPARE(m_stream.errors(), QStringList());
+        QCOMPARE(m_stream.events.last(), QStringLiteral("connected"));
+        await(vpn->disconnect());
+    }
+
+    void statsFromTheCore() {
+        ScopedEnvironment environment{{"STANDIN_TRAFFIC_RATE", "200000"}};
+        WindowsVpnEngine *vpn = engine();
+        QVERIFY(vpn->getStats().isEmpty());
+        await(vpn->connect(profileDocument()));
+        QTRY_VERIFY_WITH_TIMEOUT(vpn->getStats().value(u"download_speed") > 0, 3000);
+        const VpnStats stats = vpn->getStats();
+        QVERIFY(stats.value(u"download_bytes") > 0);
+        QVERIFY(stats.value(u"upload_bytes") > 0);
+        QVERIFY(stats.value(u"upload_speed") > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(vpn->getStats().value(u"duration_seconds") >= 1, 3000);
+        await(vpn->disconnect());
+        QVERIFY(vpn->getStats().isEmpty());
+    }
+
+    void statsSample_data() {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<qint64>("previousUp");
+        QTest::addColumn<qint64>("previousDown");
+        QTest::addColumn<qint64>("elapsedMs");
+        QTest::addColumn<QList<qint64>>("expected");  // up, down, up speed, down speed
+        QTest::newRow("one second")
+            << QByteArray("{\"uploadTotal\":1500,\"downloadTotal\":4000}") << qint64(500)
+            << qint64(1000) << qint64(1000) << QList<qint64>{1500, 4000, 1000, 3000};
+        QTest::newRow("half a second doubles")
+            << QByteArray("{\"uploadTotal\":100,\"downloadTotal\":300}") << qint64(0) << qint64(0)
+            << qint64(500) << QList<qint64>{100, 300, 200, 600};
+        QTest::newRow("missing totals keep the previous ones")
+            << QByteArray("{\"connections\":[]}") << qint64(700) << qint64(900) << qint64(1000)
+            << QList<qint64>{700, 900, 0, 0};
+        QTest::newRow("missing upload only")
+            << QByteArray("{\"downloadTotal\":1900}") << qint64(700) << qint64(900) << qint64(1000)
+            << QList<qint64>{700, 1900, 0, 1000};
+        QTest::newRow("text totals count as missing")
+            << QByteArray("{\"uploadTotal\":\"5\",\"downloadTotal\":null}") << qint64(7)
+            << qint64(9) << qint64(1000) << QList<qint64>{7, 9, 0, 0};
+        QTest::newRow("falling totals give no negative speed")
+            << QByteArray("{\"uploadTotal\":10,\"downloadTotal\":20}") << qint64(5000)
+            << qint64(9000) << qint64(1000) << QList<qint64>{10, 20, 0, 0};
+        QTest::newRow("fractional totals are truncated")
+            << QByteArray("{\"uploadTotal\":10.9,\"downloadTotal\":20.99}") << qint64(0)
+            << qint64(0) << qint64(1000) << QList<qint64>{10, 20, 10, 20};
+        QTest::newRow("halves round away from zero")
+            << QByteArray("{\"uploadTotal\":3,\"downloadTotal\":1}") << qint64(0) << qint64(0)
+            << qint64(2000) << QList<qint64>{3, 1, 2, 1};
+        QTest::newRow("below a half rounds down")
+            << QByteArray("{\"uploadTotal\":1000,\"downloadTotal\":1001}") << qint64(0) << qint64(0)
+            << qint64(3000) << QList<qint64>{1000, 1001, 333, 334};
+        QTest::newRow("no time passed counts as a millisecond")
+            << QByteArray("{\"uploadTotal\":5,\"downloadTotal\":0}") << qint64(0) << qint64(0)
+            << qint64(0) << QList<qint64>{5, 0, 5000, 0};
+    }
+
+    void statsSample() {
+        QFETCH(QByteArray, reply);
+        QFETCH(qint64, previousUp);
+        QFETCH(qint64, previousDown);
+        QFETCH(qint64, elapsedMs);
+        QFETCH(QList<qint64>, expected);
+        const auto [totals, sample] =
+            nextStatsSample(StatsTotals{previousUp, previousDown},
+                            QJsonDocument::fromJson(reply).object(), elapsedMs, 42);
+        QCOMPARE(totals.upload, expected.at(0));
+        QCOMPARE(totals.download, expected.at(1));
+        QCOMPARE(sample, VpnStats::sample(expected.at(0), expected.at(1), expected.at(2),
+                                          expected.at(3), 42));
+    }
+
+    void restartsWithBackOff() {
+        // Every core dies 0.6 s after its start; three restarts, 1, 2 and 3
+        // steps apart, then the stopped error.
+        ScopedEnvironment environment{{"STANDIN_EXIT_AFTER", "0.6"}};
+        WindowsVpnEngine *vpn = engine();
+        await(vpn->connect(profileDocument()));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_stream.errors().isEmpty(), 15000);
+        settle();
+        const QStringList expected = {
+            "connecting",
+            "connected",
+            "connecting",
+            "connecting",
+            "connected",
+            "connecting",
+            "connecting",
+            "connected",
+            "connecting",
+            "connecting",
+            "connected",
+            "error: Bad state: VPN остановился. Повторите подключение или "
+            "выберите другую страну."};
+        QCOMPARE(m_stream.events, expected);
+        // The wait between the exit's "connecting" and the new start's.
+        const QList<int> pairs = {2, 5, 8};
+        for (int index = 0; index < pairs.size(); ++index) {
+            const qint64 waited =
+                m_stream.times.at(pairs.at(index) + 1) - m_stream.times.at(pairs.at(index));
+            QVERIFY2(
+                waited >= 250 * (index + 1) - 20,
+                qPrintable(QStringLiteral("restart %1 waited %2 ms").arg(index + 1).arg(waited)));
+        }
+        QCOMPARE(sessionDirs(), QStringList());
+        QVERIFY(coreChildren().isEmpty());
+    }
+
+    void goodRunResetsTheRestarts() {
+        // Every run lasts longer than a "good" run, so each death is the first.
+        ScopedEnvironment environment{{"STANDIN_EXIT_AFTER", "0.7"}};
+        VpnEngineTimings timings = fastTimings();
+        timings.goodRun = 300ms;
+        WindowsVpnEngine *vpn = engine(timings);
+        await(vpn->connect(profileDocument()));
+        QTRY_VERIFY_WITH_TIMEOUT(m_stream.count(QStringLiteral("connected")) >= 5, 15000);
+        QCOMPARE(m_stream.errors(), QStringList());
+        for (int index = 0; index + 1 < m_stream.events.size(); ++index) {
+            if (m_stream.events.at(index) == QLatin1String("connecting") &&
+                m_stream.events.at(index + 1) == QLatin1String("connecting")) {
+                const qint64 waited = m_stream.times.at(index + 1) - m_stream.times.at(index);
+                // Always the first step again, never the second.
+                QVERIFY2(waited < 500, qPrintable(QString::number(waited)));
+            }
+        }
+        await(vpn->disconnect());
+    }
+
+    void logKeepsTheFirstLines() {
+        ScopedEnvironment environment{{"STANDIN_LOG_FLOOD", "400"}};
+        WindowsVpnEngine *vpn = engine();
+        await(vpn->connect(profileDocument()));
+        await(vpn->disconnect());
+        const QStringList lines = logText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 300);
+        QCOMPARE(logText().count(QLatin1Char('\n')), 300);
+        QVERIFY2(lines.first().endsWith(
+                     QStringLiteral("WARN stand-in flood line 1 of 400 via [VPN profile hidden]")),
+                 qPrintable(lines.first()));
+        QVERIFY(lines.last().contains(QStringLiteral("flood line 300 of 400")));
+        QVERIFY(!logText().contains(QStringLiteral("vless://")));
+        QVERIFY(!logText().contains(QStringLiteral("\x1b")));
+
+        // A new start writes a new log.
+        {
+            ScopedEnvironment quiet{{"STANDIN_LOG_FLOOD", "0"}};
+            await(vpn->connect(profileDocument()));
+            await(vpn->disconnect());
+        }
+        QVERIFY(!logText().contains(QStringLiteral("flood")));
+        QVERIFY(logText().contains(QStringLiteral("simulated by the stand-in core")));
+    }
+
+    void fatalAfterTheLoggedLinesStillCounts() {
+        ScopedEnvironment environment{{"STANDIN_LOG_FLOOD", "350"},
+                                      {"STANDIN_FATAL", "start service: late failure"},
+                                      {"STANDIN_FATAL_KEEP_RUNNING", "1"}};
+        WindowsVpnEngine *vpn = engine();
+        QCOMPARE(raisedText([&] { await(vpn->connect(profileDocument())); }),
+                 QStringLiteral("Bad state: FATAL[0000] start service: late failure"));
+        QVERIFY(!logText().contains(QStringLiteral("late failure")));
+    }
+
+    void forceKillsACoreThatIgnoresSigterm() {
+        ScopedEnvironment environment{{"STANDIN_IGNORE_SIGTERM", "1"}};
+        VpnEngineTimings timings = fastTimings();
+        timings.stopWait = 600ms;
+        WindowsVpnEngine *vpn = engine(timings);
+        await(vpn->connect(profileDocument()));
+        const QList<qint64> cores = coreChildren();
+        QCOMPARE(cores.size(), 1);
+        QElapsedTimer clock;
+        clock.start();
+        await(vpn->disconnect());
+        QVERIFY(clock.elapsed() >= 550);
+        QVERIFY(!processAlive(cores.first()));
+        settle();
+        QCOMPARE(m_stream.events.mid(2), QStringList({"disconnecting", "disconnected"}));
+    }
+
+    void destroyingTheEngineEndsTheCore() {
+        WindowsVpnEngine *vpn = engine();
+        await(vpn->connect(profileDocument()));
+        const QList<qint64> cores = coreChildren();
+        QCOMPARE(cores.size(), 1);
+        m_engine.reset();
+        QVERIFY(!processAlive(cores.first()));
+        QCOMPARE(sessionDirs(), QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDesktopVpnEngine)
+#include "tst_desktop_vpn_engine.moc"

@@ -1,0 +1,192 @@
+// "corvane connect" as a user runs it: a real command-line process with the
+// stand-in core, stopped by signals, and killed outright.
+#include <QDirIterator>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "fixtures/core_fixture.h"
+#include "fixtures/probe_server.h"
+#include "fixtures/test_support.h"
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/wait.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#endif
+
+using namespace corvane::test;
+
+namespace {
+
+const QString kProfile = QStringLiteral(
+    "vless://0b7d5a1e-3c1f-4e0a-9d55-2f3a4b5c6d7e@example.com:443?security=reality&"
+    "pbk=AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA&sid=ab&sni=example.com&fp=chrome&type=tcp#x");
+
+}  // namespace
+
+class TestCliConnect : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<ProbeServer> m_probes;
+    std::unique_ptr<QProcess> m_cli;
+    QByteArray m_out;
+    QByteArray m_err;
+
+    void start(const QStringList &arguments, const QList<std::pair<QString, QString>> &extra = {}) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home->path());
+        environment.insert(QStringLiteral("CORVANE_PROBE_204_URL"),
+                           m_probes->url(QStringLiteral("/generate_204")));
+        environment.insert(QStringLiteral("CORVANE_PROBE_TRACE_URL"),
+                           m_probes->url(QStringLiteral("/cdn-cgi/trace")));
+        for (const auto &[name, value] : extra) {
+            environment.insert(name, value);
+        }
+        m_cli = std::make_unique<QProcess>();
+        m_cli->setProcessEnvironment(environment);
+        connect(m_cli.get(), &QProcess::readyReadStandardOutput, this,
+                [this] { m_out += m_cli->readAllStandardOutput(); });
+        connect(m_cli.get(), &QProcess::readyReadStandardError, this,
+                [this] { m_err += m_cli->readAllStandardError(); });
+        m_cli->start(binPath(QStringLiteral("corvane")), arguments);
+        QVERIFY(m_cli->waitForStarted());
+    }
+
+    QStringList sessionDirs() const {
+        QStringList found;
+        QDirIterator it(m_home->path(), {QStringLiteral("vpn-session-*")}, QDir::Dirs,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            found.append(it.next());
+        }
+        return found;
+    }
+
+    QList<qint64> cores() const {
+        return childProcesses(m_cli->processId(), QStringLiteral("sing-box"));
+    }
+
+private slots:
+    void init() {
+        m_home = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_home->isValid());
+        m_probes = std::make_unique<ProbeServer>();
+        QVERIFY(m_probes->listen());
+        m_out.clear();
+        m_err.clear();
+    }
+
+    void cleanup() {
+        if (m_cli && m_cli->state() != QProcess::NotRunning) {
+            m_cli->kill();
+            m_cli->waitForFinished();
+        }
+        m_cli.reset();
+        m_probes.reset();
+        m_home.reset();
+    }
+
+    void stopsCleanlyOnSignal_data() {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+    }
+
+    void stopsCleanlyOnSignal() {
+        QFETCH(int, signalNumber);
+        start({QStringLiteral("connect"), QStringLiteral("--core"), standInCorePath(), kProfile},
+              {{QStringLiteral("STANDIN_TRAFFIC_RATE"), QStringLiteral("100000")}});
+        static const QRegularExpression statsLine(QStringLiteral(
+            "\nupload_bytes=\\d+ download_bytes=\\d+ upload_speed=\\d+ download_speed=[1-9]\\d* "
+            "duration_seconds=\\d+\n"));
+        QTRY_VERIFY_WITH_TIMEOUT(statsLine.match(QString::fromUtf8(m_out)).hasMatch(), 10000);
+        QVERIFY2(m_out.startsWith("connecting\nconnected\n"), m_out.constData());
+        const QList<qint64> running = cores();
+        QCOMPARE(running.size(), 1);
+        QCOMPARE(sessionDirs().size(), 1);
+
+        ::kill(static_cast<pid_t>(m_cli->processId()), signalNumber);
+        QVERIFY(m_cli->waitForFinished(10000));
+        QCOMPARE(m_cli->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_cli->exitCode(), 0);
+        m_out += m_cli->readAllStandardOutput();
+        QVERIFY2(m_out.endsWith("disconnecting\ndisconnected\n"), m_out.constData());
+        QCOMPARE(m_err, QByteArray());
+        QVERIFY(!processAlive(running.first()));
+        QCOMPARE(sessionDirs(), QStringList());
+    }
+
+    void failedStartExitsWithOne_data() {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no traffic") << "STANDIN_PROBE_FAIL"
+                                    << "error: Bad state: Сервер не передаёт трафик. Проверьте "
+                                       "сеть или выберите другую страну.\n";
+        QTest::newRow("check fails") << "STANDIN_CHECK_FAIL"
+                                     << "error: FormatException: Конфигурация VPN не подходит "
+                                        "движку. Обновите приложение.\n";
+    }
+
+    void failedStartExitsWithOne() {
+        QFETCH(QString, variable);
+        QFETCH(QString, expected);
+        start({QStringLiteral("connect"), QStringLiteral("--core"), standInCorePath(), kProfile},
+              {{variable, QStringLiteral("1")}});
+        QVERIFY(m_cli->waitForFinished(15000));
+        QCOMPARE(m_cli->exitCode(), 1);
+        m_err += m_cli->readAllStandardError();
+        // Printed once, although the state stream and the start both carry it.
+        QCOMPARE(QString::fromUtf8(m_err), expected);
+        QCOMPARE(sessionDirs(), QStringList());
+    }
+
+    void badArguments_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("no link") << QStringList{"connect"} << 64;
+        QTest::newRow("unknown option") << QStringList{"connect", "--fast", kProfile} << 64;
+        QTest::newRow("bad ad-blocker")
+            << QStringList{"connect", "--ad-blocker=maybe", kProfile} << 64;
+        QTest::newRow("not a profile") << QStringList{"connect", "https://example.com"} << 2;
+    }
+
+    void badArguments() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        start(arguments);
+        QVERIFY(m_cli->waitForFinished(10000));
+        QCOMPARE(m_cli->exitCode(), exitCode);
+    }
+
+    void coreDiesWithAKilledApplication() {
+#ifndef Q_OS_LINUX
+        QSKIP("The parent-death signal is Linux only");
+#endif
+#ifdef Q_OS_LINUX
+        // Orphans of the killed command become our children, so the test can
+        // reap the core instead of leaving a zombie behind.
+        ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+#endif
+        start({QStringLiteral("connect"), QStringLiteral("--core"), standInCorePath(), kProfile});
+        QTRY_VERIFY_WITH_TIMEOUT(m_out.contains("connected\n"), 10000);
+        const QList<qint64> running = cores();
+        QCOMPARE(running.size(), 1);
+
+        m_cli->kill();  // SIGKILL: no handler of ours runs
+        QVERIFY(m_cli->waitForFinished(5000));
+        const auto gone = [pid = static_cast<pid_t>(running.first())] {
+            ::waitpid(pid, nullptr, WNOHANG);
+            return !processAlive(pid);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(gone(), 2000);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliConnect)
+#include "tst_cli_connect.moc"

@@ -1,0 +1,209 @@
+// corvane connect: runs the tunnel engine headless for one profile link,
+// printing every state, every error and the traffic figures until Ctrl-C.
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <memory>
+
+#include "command.h"
+#include "core/errors/errors.h"
+#include "core/utils/diagnostic_text.h"
+#include "features/vpn/services/desktop_vpn_engine.h"
+#include "features/vpn/services/windows_config.h"
+
+#ifdef Q_OS_UNIX
+#include <sys/socket.h>
+#include <unistd.h>
+#include <csignal>
+#endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace corvane::cli {
+namespace {
+
+struct Session {
+    WindowsVpnEngine *engine = nullptr;
+    QString state;
+    bool wasConnected = false;
+    bool stopping = false;
+    QString lastError;
+};
+
+QString errorLine(const std::exception_ptr &error) {
+    return redactVpnLog(errorDisplayText(error));
+}
+
+void printError(Session &session, const QString &text) {
+    session.lastError = text;
+    writeErr(QStringLiteral("error: ") + text + QLatin1Char('\n'));
+}
+
+QCoro::Task<void> stopSession(std::shared_ptr<Session> session) {
+    if (session->stopping) {
+        co_return;
+    }
+    session->stopping = true;
+    int code = kExitOk;
+    try {
+        co_await session->engine->disconnect();
+    } catch (...) {
+        printError(*session, errorLine(std::current_exception()));
+        code = kExitFailure;
+    }
+    // Let the last queued states be printed first.
+    QTimer::singleShot(0, qApp, [code] { QCoreApplication::exit(code); });
+}
+
+QCoro::Task<void> startSession(std::shared_ptr<Session> session, QString document, bool login) {
+    try {
+        if (login) {
+            co_await session->engine->connectForLogin(document);
+        } else {
+            co_await session->engine->connect(document);
+        }
+    } catch (...) {
+        if (session->stopping) {
+            co_return;
+        }
+        const QString text = errorLine(std::current_exception());
+        // The state stream may carry the same failure; it arrives first.
+        QTimer::singleShot(0, qApp, [session, text] {
+            if (session->lastError != text) {
+                printError(*session, text);
+            }
+            QCoreApplication::exit(kExitFailure);
+        });
+    }
+}
+
+#ifdef Q_OS_UNIX
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int number) {
+    const char byte = static_cast<char>(number);
+    [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+}
+
+// Calls onStop on the event loop when SIGINT or SIGTERM arrives.
+bool watchStopSignals(std::function<void()> onStop) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) {
+        return false;
+    }
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [onStop] {
+        char number = 0;
+        if (::read(signalPipe[0], &number, 1) == 1) {
+            onStop();
+        }
+    });
+    return true;
+}
+#elif defined(Q_OS_WIN)
+std::function<void()> *stopHandler = nullptr;
+
+BOOL WINAPI onConsoleEvent(DWORD) {
+    QMetaObject::invokeMethod(
+        qApp, [] { (*stopHandler)(); }, Qt::QueuedConnection);
+    return TRUE;
+}
+
+bool watchStopSignals(std::function<void()> onStop) {
+    stopHandler = new std::function<void()>(std::move(onStop));
+    return ::SetConsoleCtrlHandler(onConsoleEvent, TRUE) != FALSE;
+}
+#endif
+
+int runConnect(const QStringList &arguments) {
+    QString corePath;
+    bool login = false;
+    bool adBlocker = true;
+    QString uri;
+    for (qsizetype index = 0; index < arguments.size(); ++index) {
+        const QString &argument = arguments.at(index);
+        if (argument == QLatin1String("--core") && index + 1 < arguments.size()) {
+            corePath = arguments.at(++index);
+        } else if (argument.startsWith(QLatin1String("--core="))) {
+            corePath = argument.mid(7);
+        } else if (argument == QLatin1String("--login")) {
+            login = true;
+        } else if (argument.startsWith(QLatin1String("--ad-blocker="))) {
+            if (!parseOnOff(argument.mid(13), &adBlocker)) {
+                return usageError("connect");
+            }
+        } else if (uri.isEmpty() && !argument.startsWith(QLatin1String("--"))) {
+            uri = argument;
+        } else {
+            return usageError("connect");
+        }
+    }
+    if (uri.isEmpty()) {
+        return usageError("connect");
+    }
+
+    QString document;
+    try {
+        document = QString::fromUtf8(login ? buildWindowsLoginConfig(uri)
+                                           : buildWindowsConfig(uri, adBlocker));
+    } catch (const std::exception &error) {
+        writeErr(QStringLiteral("error: ") + redactVpnLog(errorDisplayText(error)) +
+                 QLatin1Char('\n'));
+        return kExitBadInput;
+    }
+
+    VpnEngineOptions options;
+    options.corePath = corePath;
+    WindowsVpnEngine engine(options);
+    auto session = std::make_shared<Session>();
+    session->engine = &engine;
+
+    QObject::connect(&engine, &VpnEngine::stateText, &engine, [session](const QString &state) {
+        session->state = state;
+        session->wasConnected = session->wasConnected || state == QLatin1String("connected");
+        writeOut(state + QLatin1Char('\n'));
+    });
+    QObject::connect(
+        &engine, &VpnEngine::stateError, &engine, [session](const std::exception_ptr &error) {
+            printError(*session, errorLine(error));
+            // After a good start an error means the tunnel is gone for good.
+            if (session->wasConnected && !session->stopping) {
+                QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(kExitFailure); });
+            }
+        });
+
+    QTimer statsTimer;
+    statsTimer.setInterval(1000);
+    QObject::connect(&statsTimer, &QTimer::timeout, &engine, [session] {
+        const VpnStats stats = session->engine->getStats();
+        if (session->state != QLatin1String("connected") || stats.isEmpty()) {
+            return;
+        }
+        QStringList parts;
+        for (const VpnStats::Entry &entry : stats.entries()) {
+            parts.append(QStringLiteral("%1=%2").arg(entry.first).arg(entry.second));
+        }
+        writeOut(parts.join(QLatin1Char(' ')) + QLatin1Char('\n'));
+    });
+    statsTimer.start();
+
+    if (!watchStopSignals([session] { stopSession(session); })) {
+        writeErr(QStringLiteral("error: cannot watch for Ctrl-C\n"));
+        return kExitFailure;
+    }
+    startSession(session, document, login);
+    return QCoreApplication::exec();
+}
+
+const CommandRegistration connectCommand({"connect",
+                                          "[--core PATH] [--login] [--ad-blocker=on|off] URI",
+                                          runConnect});
+
+}  // namespace
+}  // namespace corvane::cli
