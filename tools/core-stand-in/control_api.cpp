@@ -69,6 +69,7 @@ bool ControlApi::listen(QString *error) {
         *error = m_server->errorString();
         return false;
     }
+    noteTiming("listen");
     m_log.write(CoreLog::Info, QStringLiteral("clash-api: restful api listening at %1:%2")
                                    .arg(m_settings.host.toString())
                                    .arg(m_settings.port));
@@ -273,12 +274,18 @@ void ControlApi::noteFirstVersion() {
         return;
     }
     m_versionAnswered = true;
+    noteTiming("version");
+}
+
+void ControlApi::noteTiming(const char *event) {
     if (m_settings.timingFile.isEmpty()) {
         return;
     }
     QFile file(m_settings.timingFile);
     if (file.open(QIODevice::Append | QIODevice::Text)) {
-        file.write(QByteArray::number(m_started.nsecsElapsed() / 1e6, 'f', 3) + '\n');
+        file.write(QByteArray(event) + ' ' +
+                   QByteArray::number(static_cast<double>(m_started.nsecsElapsed()) / 1e6, 'f', 3) +
+                   '\n');
     }
 }
 

@@ -52,6 +52,7 @@ private:
     void probe(QTcpSocket *socket, const QString &url, int timeoutMs, bool keepAlive);
     QByteArray connectionsBody() const;
     void noteFirstVersion();
+    void noteTiming(const char *event);
 
     Settings m_settings;
     const CoreLog &m_log;

@@ -35,10 +35,10 @@ QString profileDocument() {
     return QString::fromUtf8(buildWindowsConfig(kProfile, true));
 }
 
+// The product's timings where a slow, busy machine needs them (the check,
+// the readiness loop); shorter ones where the test waits for them.
 VpnEngineTimings fastTimings() {
     VpnEngineTimings timings;
-    timings.checkTimeout = 1500ms;
-    timings.readinessPause = 50ms;
     timings.restartStep = 250ms;
     timings.stopWait = 1000ms;
     timings.statsInterval = 200ms;
@@ -347,7 +347,14 @@ private slots:
         if (!variable.isEmpty()) {
             environment.set(variable.constData(), value);
         }
-        WindowsVpnEngine *vpn = engine();
+        VpnEngineTimings timings = fastTimings();
+        if (variable == "STANDIN_CHECK_HANG") {
+            timings.checkTimeout = 1500ms;
+        }
+        if (variable == "STANDIN_NO_API") {
+            timings.readinessPause = 50ms;
+        }
+        WindowsVpnEngine *vpn = engine(timings);
         const QString raised = raisedText([&] { await(vpn->connect(document)); });
         QVERIFY2(raised.startsWith(expected), qPrintable(raised));
         settle();
@@ -393,10 +400,7 @@ private slots:
         QFETCH(QString, stage);
         ScopedEnvironment environment;
         environment.set(variable.constData(), "1");
-        VpnEngineTimings timings = fastTimings();
-        timings.checkTimeout = 10s;
-        timings.readinessPause = 250ms;
-        WindowsVpnEngine *vpn = engine(timings);
+        WindowsVpnEngine *vpn = engine();
         auto start = inBackground(vpn->connect(profileDocument()));
         QTRY_VERIFY_WITH_TIMEOUT(!coreChildren(stage).isEmpty(), 5000);
         QCOMPARE(sessionDirs().size(), 1);
@@ -508,12 +512,12 @@ private slots:
     }
 
     void restartsWithBackOff() {
-        // Every core dies 0.6 s after its start; three restarts, 1, 2 and 3
+        // Every core dies 1.5 s after its start; three restarts, 1, 2 and 3
         // steps apart, then the stopped error.
-        ScopedEnvironment environment{{"STANDIN_EXIT_AFTER", "0.6"}};
+        ScopedEnvironment environment{{"STANDIN_EXIT_AFTER", "1.5"}};
         WindowsVpnEngine *vpn = engine();
         await(vpn->connect(profileDocument()));
-        QTRY_VERIFY_WITH_TIMEOUT(!m_stream.errors().isEmpty(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_stream.errors().isEmpty(), 20000);
         settle();
         const QStringList expected = {
             "connecting",
@@ -546,19 +550,22 @@ private slots:
 
     void goodRunResetsTheRestarts() {
         // Every run lasts longer than a "good" run, so each death is the first.
-        ScopedEnvironment environment{{"STANDIN_EXIT_AFTER", "0.7"}};
+        ScopedEnvironment environment{{"STANDIN_EXIT_AFTER", "1.5"}};
         VpnEngineTimings timings = fastTimings();
         timings.goodRun = 300ms;
+        timings.restartStep = 400ms;
         WindowsVpnEngine *vpn = engine(timings);
         await(vpn->connect(profileDocument()));
-        QTRY_VERIFY_WITH_TIMEOUT(m_stream.count(QStringLiteral("connected")) >= 5, 15000);
+        // The fourth death would send the stopped error without the reset;
+        // here it restarts like the first.
+        QTRY_VERIFY_WITH_TIMEOUT(m_stream.count(QStringLiteral("connecting")) >= 8, 20000);
         QCOMPARE(m_stream.errors(), QStringList());
         for (int index = 0; index + 1 < m_stream.events.size(); ++index) {
             if (m_stream.events.at(index) == QLatin1String("connecting") &&
                 m_stream.events.at(index + 1) == QLatin1String("connecting")) {
                 const qint64 waited = m_stream.times.at(index + 1) - m_stream.times.at(index);
                 // Always the first step again, never the second.
-                QVERIFY2(waited < 500, qPrintable(QString::number(waited)));
+                QVERIFY2(waited < 720, qPrintable(QString::number(waited)));
             }
         }
         await(vpn->disconnect());
