@@ -24,6 +24,10 @@ if [ "${#targets[@]}" -eq 0 ]; then
 fi
 
 CXX=${CXX_FUZZ:-clang++}
+if ! command -v "$CXX" >/dev/null || ! pkg-config --exists Qt6Core Qt6Network; then
+  echo "needs clang and Qt 6 headers: apt-get install clang libclang-rt-14-dev qt6-base-dev" >&2
+  exit 1
+fi
 out=build/fuzz
 mkdir -p "$out/generated/core/config" "$out/artifacts"
 
