@@ -1,4 +1,4 @@
-// corvane connect: runs the tunnel engine headless for one profile link,
+// corvane connect: runs the tunnel engine headless for one share link,
 // printing every state, every error and the traffic figures until Ctrl-C.
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -8,6 +8,8 @@
 #include "command.h"
 #include "core/errors/errors.h"
 #include "core/utils/diagnostic_text.h"
+#include "features/keys/services/sing_box_builder.h"
+#include "features/keys/services/vpn_key_parser.h"
 #include "features/vpn/services/desktop_vpn_engine.h"
 #include "features/vpn/services/windows_config.h"
 
@@ -30,6 +32,23 @@ struct Session {
     bool stopping = false;
     QString lastError;
 };
+
+// The document for a link. VLESS links (and text that is no share link at
+// all) take the service profile's road with its strict checks and messages;
+// VMess, Trojan and Shadowsocks links are read like imported keys.
+QByteArray connectDocument(const QString &uri, bool login, bool adBlocker) {
+    const QString text = uri.trimmed();
+    const qsizetype separator = text.indexOf(QLatin1String("://"));
+    const std::optional<VpnKeyProtocol> protocol =
+        separator > 0 ? VpnKeyProtocol::fromScheme(text.left(separator)) : std::nullopt;
+    if (!protocol || *protocol == VpnKeyProtocol::Vless) {
+        return login ? buildWindowsLoginConfig(uri) : buildWindowsConfig(uri, adBlocker);
+    }
+    if (login) {
+        throw FormatError(QStringLiteral("The sign-in tunnel needs a VLESS link"));
+    }
+    return buildSingBoxConfigForExternalKey(VpnKeyParser::parse(text), adBlocker);
+}
 
 QString errorLine(const std::exception_ptr &error) {
     return redactVpnLog(errorDisplayText(error));
@@ -150,8 +169,7 @@ int runConnect(const QStringList &arguments) {
 
     QString document;
     try {
-        document = QString::fromUtf8(login ? buildWindowsLoginConfig(uri)
-                                           : buildWindowsConfig(uri, adBlocker));
+        document = QString::fromUtf8(connectDocument(uri, login, adBlocker));
     } catch (const std::exception &error) {
         writeErr(QStringLiteral("error: ") + redactVpnLog(errorDisplayText(error)) +
                  QLatin1Char('\n'));
@@ -202,7 +220,7 @@ int runConnect(const QStringList &arguments) {
 }
 
 const CommandRegistration connectCommand({"connect",
-                                          "[--core PATH] [--login] [--ad-blocker=on|off] URI",
+                                          "[--core PATH] [--login] [--ad-blocker=on|off] LINK",
                                           runConnect});
 
 }  // namespace

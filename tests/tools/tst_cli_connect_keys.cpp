@@ -1,0 +1,162 @@
+// "corvane connect" with share links of other providers: VMess, Trojan and
+// Shadowsocks links run through the stand-in core like a VLESS profile.
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/json/ordered_json.h"
+#include "fixtures/core_fixture.h"
+#include "fixtures/probe_server.h"
+#include "fixtures/test_support.h"
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#endif
+
+using namespace corvane;
+using namespace corvane::test;
+
+namespace {
+
+QString vmessLink() {
+    const QByteArray payload(
+        "{\"v\":\"2\",\"ps\":\"VM\",\"add\":\"vm.example.com\",\"port\":443,\"id\":\"0b7d5a1e-"
+        "3c1f-4e0a-9d55-2f3a4b5c6d7e\",\"aid\":\"0\",\"net\":\"ws\",\"path\":\"/ray\","
+        "\"tls\":\"tls\",\"sni\":\"vm.example.com\"}");
+    return QStringLiteral("vmess://") +
+           QString::fromLatin1(
+               payload.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+}  // namespace
+
+class TestCliConnectKeys : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<ProbeServer> m_probes;
+    std::unique_ptr<QProcess> m_cli;
+    QByteArray m_out;
+    QByteArray m_err;
+
+    void start(const QStringList &arguments) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home->path());
+        environment.insert(QStringLiteral("CORVANE_PROBE_204_URL"),
+                           m_probes->url(QStringLiteral("/generate_204")));
+        environment.insert(QStringLiteral("CORVANE_PROBE_TRACE_URL"),
+                           m_probes->url(QStringLiteral("/cdn-cgi/trace")));
+        m_cli = std::make_unique<QProcess>();
+        m_cli->setProcessEnvironment(environment);
+        connect(m_cli.get(), &QProcess::readyReadStandardOutput, this,
+                [this] { m_out += m_cli->readAllStandardOutput(); });
+        connect(m_cli.get(), &QProcess::readyReadStandardError, this,
+                [this] { m_err += m_cli->readAllStandardError(); });
+        m_cli->start(binPath(QStringLiteral("corvane")), arguments);
+        QVERIFY(m_cli->waitForStarted());
+    }
+
+    // The proxy outbound of the running session's configuration.
+    JsonObject runningOutbound() const {
+        QDirIterator it(m_home->path(), {QStringLiteral("config.json")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        if (!it.hasNext()) {
+            return {};
+        }
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadOnly)) {
+            return {};
+        }
+        return parseJson(file.readAll())
+            .toObject()
+            .value(QStringLiteral("outbounds"))
+            .toArray()
+            .at(0)
+            .toObject();
+    }
+
+private slots:
+    void init() {
+        m_home = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_home->isValid());
+        m_probes = std::make_unique<ProbeServer>();
+        QVERIFY(m_probes->listen());
+        m_out.clear();
+        m_err.clear();
+    }
+
+    void cleanup() {
+        if (m_cli && m_cli->state() != QProcess::NotRunning) {
+            m_cli->kill();
+            m_cli->waitForFinished();
+        }
+        m_cli.reset();
+        m_probes.reset();
+        m_home.reset();
+    }
+
+    void connectsWithAnyLink_data() {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("server");
+        QTest::newRow("vmess") << vmessLink() << "vmess"
+                               << "vm.example.com";
+        QTest::newRow("trojan") << "trojan://secret@tr.example.com:443?sni=tr.example.com#T"
+                                << "trojan"
+                                << "tr.example.com";
+        QTest::newRow("shadowsocks") << "ss://YWVzLTI1Ni1nY206cGE6c3M@ss.example.com:8388#S"
+                                     << "shadowsocks"
+                                     << "ss.example.com";
+    }
+
+    void connectsWithAnyLink() {
+        QFETCH(QString, link);
+        QFETCH(QString, type);
+        QFETCH(QString, server);
+        start({QStringLiteral("connect"), QStringLiteral("--core"), standInCorePath(), link});
+        QTRY_VERIFY_WITH_TIMEOUT(m_out.contains("connected\n"), 15000);
+        QVERIFY2(m_out.startsWith("connecting\nconnected\n"), m_out.constData());
+        const JsonObject outbound = runningOutbound();
+        QCOMPARE(outbound.value(QStringLiteral("type")).toString(), type);
+        QCOMPARE(outbound.value(QStringLiteral("server")).toString(), server);
+
+#ifdef Q_OS_UNIX
+        ::kill(static_cast<pid_t>(m_cli->processId()), SIGTERM);
+        QVERIFY(m_cli->waitForFinished(10000));
+        QCOMPARE(m_cli->exitCode(), 0);
+        QCOMPARE(m_err, QByteArray());
+#endif
+    }
+
+    void refusesBadLinks_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("broken shadowsocks")
+            << QStringList{"connect", "ss://"}
+            << "error: VpnKeyParseException: SS: invalid format method:pass@host:port\n";
+        QTest::newRow("sign-in tunnel needs vless")
+            << QStringList{"connect", "--login", "trojan://secret@tr.example.com:443"}
+            << "error: FormatException: The sign-in tunnel needs a VLESS link\n";
+        QTest::newRow("vless keeps its own messages")
+            << QStringList{"connect", "vless://not-a-uuid@example.com:443"}
+            << QStringLiteral(
+                   "error: FormatException: Некорректный идентификатор в ключе VLESS.\n");
+    }
+
+    void refusesBadLinks() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, expected);
+        start(arguments);
+        QVERIFY(m_cli->waitForFinished(10000));
+        QCOMPARE(m_cli->exitCode(), 2);
+        m_err += m_cli->readAllStandardError();
+        QCOMPARE(QString::fromUtf8(m_err), expected);
+        QCOMPARE(m_out, QByteArray());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliConnectKeys)
+#include "tst_cli_connect_keys.moc"
