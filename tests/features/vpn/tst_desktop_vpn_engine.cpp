@@ -548,6 +548,33 @@ private slots:
         QVERIFY(coreChildren().isEmpty());
     }
 
+    void failedRestartIsReportedOnce_data() {
+        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("check fails") << QByteArray("STANDIN_CHECK_FAIL")
+                                     << "error: FormatException: Конфигурация VPN не подходит "
+                                        "движку. Обновите приложение.";
+        QTest::newRow("no traffic") << QByteArray("STANDIN_PROBE_FAIL")
+                                    << "error: Bad state: Сервер не передаёт трафик. Проверьте "
+                                       "сеть или выберите другую страну.";
+    }
+
+    void failedRestartIsReportedOnce() {
+        QFETCH(QByteArray, variable);
+        QFETCH(QString, expected);
+        ScopedEnvironment environment{{"STANDIN_EXIT_AFTER", "1"}};
+        WindowsVpnEngine *vpn = engine();
+        await(vpn->connect(profileDocument()));
+        // The restarted core inherits the switch and fails its start.
+        environment.set(variable.constData(), "1");
+        QTRY_VERIFY_WITH_TIMEOUT(!m_stream.errors().isEmpty(), 10000);
+        QTest::qWait(300);
+        QCOMPARE(m_stream.events,
+                 QStringList({"connecting", "connected", "connecting", "connecting", expected}));
+        QCOMPARE(sessionDirs(), QStringList());
+        QVERIFY(coreChildren().isEmpty());
+    }
+
     void goodRunResetsTheRestarts() {
         // Every run lasts longer than a "good" run, so each death is the first.
         ScopedEnvironment environment{{"STANDIN_EXIT_AFTER", "1.5"}};
