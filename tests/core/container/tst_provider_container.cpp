@@ -132,6 +132,24 @@ extern const Provider<int> cycleBProvider;
 const Provider<int> cycleAProvider{"cycleA", [](Ref ref) { return ref.watch(cycleBProvider); }};
 const Provider<int> cycleBProvider{"cycleB", [](Ref ref) { return ref.watch(cycleAProvider); }};
 
+// Counts the counter's changes for as long as it is watched.
+QList<int> g_heardByListener;
+const Provider<int> listeningProvider{
+    "listening",
+    [](Ref ref) {
+        ref.listen(counterProvider, [](const int &value) { g_heardByListener << value; });
+        return 0;
+    },
+    Lifetime::autoDispose};
+
+const AsyncProviderFamily<QString, QString> echoFamily{
+    "echo",
+    [](Ref, QString word) -> QCoro::Task<QString> {
+        const int value = co_await waitForLatch();
+        co_return word + QString::number(value);
+    },
+    Lifetime::autoDispose};
+
 // Lets pending rebuilds and disposals run.
 void settle() {
     QCoreApplication::processEvents();
@@ -148,6 +166,7 @@ private slots:
     void init() {
         g_count = Counters();
         g_pendingLatches.clear();
+        g_heardByListener.clear();
     }
 
     void providersAreLazyAndCached() {
@@ -583,6 +602,67 @@ private slots:
             ProviderWatcher::watch(container, failingProvider));
         QVERIFY(failing->hasError());
         QCOMPARE(failing->errorText(), QStringLiteral("FormatException: bad number"));
+    }
+
+    void refListenEndsWithTheComputation() {
+        ProviderContainer container;
+        {
+            Subscription keep = container.listen(listeningProvider, [](const int &) {});
+            container.notifier(counterProvider)->set(2);
+            container.notifier(counterProvider)->set(3);
+            QCOMPARE(g_heardByListener, (QList<int>{2, 3}));
+        }
+        settle();
+        QVERIFY(!container.exists(listeningProvider));
+        container.notifier(counterProvider)->set(4);
+        QCOMPARE(g_heardByListener, (QList<int>{2, 3}));
+    }
+
+    void asyncFamilyMembersLoadOnTheirOwn() {
+        ProviderContainer container;
+        auto forA = queueLatch();
+        auto forB = queueLatch();
+        Subscription a = container.listen(echoFamily("a"), [](const auto &) {});
+        Subscription b = container.listen(echoFamily("b"), [](const auto &) {});
+        emit forB->released(2);
+        settle();
+        QVERIFY(container.read(echoFamily("a")).isLoading());
+        QCOMPARE(container.read(echoFamily("b")).value(), QStringLiteral("b2"));
+        emit forA->released(1);
+        settle();
+        QCOMPARE(container.read(echoFamily("a")).value(), QStringLiteral("a1"));
+
+        a.cancel();
+        settle();
+        QVERIFY(!container.exists(echoFamily("a")));
+        QVERIFY(container.exists(echoFamily("b")));
+    }
+
+    void watcherFollowsANotifier() {
+        ProviderContainer container;
+        std::unique_ptr<ProviderWatcher> watcher(
+            ProviderWatcher::watch(container, counterProvider));
+        QSignalSpy changed(watcher.get(), &ProviderWatcher::changed);
+        QCOMPARE(watcher->value(), QVariant(1));
+        container.notifier(counterProvider)->increment();
+        QCOMPARE(changed.count(), 1);  // a notifier's change reaches the watcher at once
+        QCOMPARE(watcher->value(), QVariant(2));
+        QVERIFY(!watcher->loading());
+        QVERIFY(!watcher->hasError());
+    }
+
+    void invalidateSelfRecomputesLater() {
+        ProviderContainer container;
+        Ref kept;
+        int builds = 0;
+        const Provider<int> self{"self", [&kept, &builds](Ref ref) {
+                                     kept = ref;
+                                     return ++builds;
+                                 }};
+        QCOMPARE(container.read(self), 1);
+        kept.invalidateSelf();
+        QCOMPARE(builds, 1);  // lazily: nothing reads it yet
+        QCOMPARE(container.read(self), 2);
     }
 
     void containerGoneWhileLoading() {
