@@ -513,9 +513,9 @@ public:
     template <class P>
     void overrideProvider(const P &provider, typename P::Factory factory);
     template <class T>
-    void overrideWithValue(const Provider<T> &provider, T value);
+    void overrideWithValue(const Provider<T> &provider, std::type_identity_t<T> value);
     template <class T>
-    void overrideWithValue(const AsyncProvider<T> &provider, T value);
+    void overrideWithValue(const AsyncProvider<T> &provider, std::type_identity_t<T> value);
 
     // Whether the container currently holds state for the provider.
     bool exists(const detail::ProviderBase &provider) const;
@@ -858,7 +858,8 @@ void ProviderContainer::overrideProvider(const P &provider, typename P::Factory 
 }
 
 template <class T>
-void ProviderContainer::overrideWithValue(const Provider<T> &provider, T value) {
+void ProviderContainer::overrideWithValue(const Provider<T> &provider,
+                                          std::type_identity_t<T> value) {
     overrideProvider(provider, [value = std::move(value)](Ref) { return value; });
 }
 
@@ -870,7 +871,8 @@ QCoro::Task<T> readyTask(T value) {
 }  // namespace detail
 
 template <class T>
-void ProviderContainer::overrideWithValue(const AsyncProvider<T> &provider, T value) {
+void ProviderContainer::overrideWithValue(const AsyncProvider<T> &provider,
+                                          std::type_identity_t<T> value) {
     overrideProvider(provider,
                      [value = std::move(value)](Ref) { return detail::readyTask<T>(value); });
 }

@@ -27,7 +27,7 @@ struct Fixture {
 
     explicit Fixture(Values values = {})
         : store(std::make_shared<InMemorySecureStore>(std::move(values))) {
-        container.overrideWithValue(secureStorageProvider, std::shared_ptr<SecureStore>(store));
+        container.overrideWithValue(secureStorageProvider, store);
     }
 };
 
