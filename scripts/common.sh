@@ -34,6 +34,7 @@ CORVANE_PACKAGES=(
   dbus
   gnome-keyring
   libsecret-1-0
+  openssl
 )
 
 corvane_install_packages() {

@@ -189,33 +189,52 @@ QCoro::Task<HttpResponse> perform(std::shared_ptr<HttpClient::Shared> shared, Ht
     run.timer.setSingleShot(true);
     QNetworkReply *r = reply.get();
 
-    // Time limits: the limit of the current phase runs on one timer. A zero
-    // limit simply leaves the timer stopped.
-    const auto enter = [&run, &options](Phase phase) {
+    // Time limits. One timer runs the limit of the current phase:
+    //   Connecting - from the start until the connection is up (TCP, and the
+    //                TLS handshake for https): the connect limit;
+    //   Sending    - while a body goes out: the send limit, restarted by every
+    //                piece written. Without a send limit the receive limit
+    //                stands in, so a peer that stops reading cannot hold the
+    //                request forever; it then ends as a receive time-out;
+    //   Receiving  - after the request is out: the receive limit, restarted
+    //                by every piece of the answer (it bounds silence, not the
+    //                length of a download).
+    // A zero limit leaves the timer stopped. Qt reports requestSent once the
+    // headers are out, before the body, so with a body the end of the upload
+    // (or the first byte of the answer) moves us on instead.
+    const auto limitOf = [&options](Phase phase) {
+        switch (phase) {
+            case Phase::Connecting:
+                return options.connectTimeout;
+            case Phase::Sending:
+                return options.sendTimeout.count() > 0 ? options.sendTimeout
+                                                       : options.receiveTimeout;
+            case Phase::Receiving:
+                break;
+        }
+        return options.receiveTimeout;
+    };
+    const auto enter = [&run, limitOf](Phase phase) {
         run.phase = phase;
-        const std::chrono::milliseconds limit = phase == Phase::Connecting ? options.connectTimeout
-                                                : phase == Phase::Sending  ? options.sendTimeout
-                                                                           : options.receiveTimeout;
         run.timer.stop();
-        if (limit.count() > 0) {
+        if (const std::chrono::milliseconds limit = limitOf(phase); limit.count() > 0) {
             run.timer.start(limit);
         }
     };
-    const auto connected = [&run, &enter] {
+    const auto connected = [&run, &enter, hasBody] {
         if (run.phase == Phase::Connecting) {
-            enter(Phase::Sending);
+            enter(hasBody ? Phase::Sending : Phase::Receiving);
         }
     };
-    const auto received = [&run, &enter] {
-        // Each arrival restarts the receive limit: it bounds the silence
-        // between chunks, not the whole download.
-        enter(Phase::Receiving);
-    };
+    const auto received = [&enter] { enter(Phase::Receiving); };
     const auto statusIsSuccess = [r] {
         const QVariant status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         return status.isValid() && status.toInt() >= 200 && status.toInt() <= 299;
     };
     const auto takeData = [&run, &onChunk, r, statusIsSuccess] {
+        if (!r->isOpen()) {
+            return;  // aborted: nothing left to read
+        }
         const QByteArray chunk = r->readAll();
         if (chunk.isEmpty()) {
             return;
@@ -227,14 +246,20 @@ QCoro::Task<HttpResponse> perform(std::shared_ptr<HttpClient::Shared> shared, Ht
         }
     };
 
-    QObject::connect(&run.timer, &QTimer::timeout, &run.context, [&run, &options, r] {
-        const Phase phase = run.phase;
-        run.timedOut = phase == Phase::Connecting ? HttpErrorKind::ConnectionTimeout
-                       : phase == Phase::Sending  ? HttpErrorKind::SendTimeout
-                                                  : HttpErrorKind::ReceiveTimeout;
-        run.expiredLimit = phase == Phase::Connecting ? options.connectTimeout
-                           : phase == Phase::Sending  ? options.sendTimeout
-                                                      : options.receiveTimeout;
+    QObject::connect(&run.timer, &QTimer::timeout, &run.context, [&run, &options, limitOf, r] {
+        switch (run.phase) {
+            case Phase::Connecting:
+                run.timedOut = HttpErrorKind::ConnectionTimeout;
+                break;
+            case Phase::Sending:
+                run.timedOut = options.sendTimeout.count() > 0 ? HttpErrorKind::SendTimeout
+                                                               : HttpErrorKind::ReceiveTimeout;
+                break;
+            case Phase::Receiving:
+                run.timedOut = HttpErrorKind::ReceiveTimeout;
+                break;
+        }
+        run.expiredLimit = limitOf(run.phase);
         // Queued: aborting resumes the request's coroutine, which destroys
         // this timer; that must not happen inside the timer's own signal.
         QMetaObject::invokeMethod(r, &QNetworkReply::abort, Qt::QueuedConnection);
@@ -250,13 +275,16 @@ QCoro::Task<HttpResponse> perform(std::shared_ptr<HttpClient::Shared> shared, Ht
                      });
 #endif
     QObject::connect(r, &QNetworkReply::uploadProgress, &run.context,
-                     [connected](qint64 sent, qint64) {
-                         if (sent > 0) {
-                             connected();
+                     [&run, &enter, connected](qint64 sent, qint64 total) {
+                         if (sent <= 0) {
+                             return;
+                         }
+                         connected();
+                         if (run.phase == Phase::Sending) {
+                             enter(sent >= total ? Phase::Receiving : Phase::Sending);
                          }
                      });
-    QObject::connect(r, &QNetworkReply::requestSent, &run.context,
-                     [&enter] { enter(Phase::Receiving); });
+    QObject::connect(r, &QNetworkReply::requestSent, &run.context, connected);
     QObject::connect(r, &QNetworkReply::metaDataChanged, &run.context, received);
     QObject::connect(r, &QNetworkReply::downloadProgress, &run.context, received);
     QObject::connect(r, &QNetworkReply::readyRead, &run.context, [received, takeData] {
