@@ -1,0 +1,49 @@
+#include "core/utils/retry_api_read.h"
+
+#include <QCoro/QCoroTimer>
+
+#include "core/http/http_error.h"
+
+namespace corvane {
+
+bool isTransientApiReadError(const std::exception &error) {
+    const auto *http = dynamic_cast<const HttpError *>(&error);
+    if (!http) {
+        return false;
+    }
+    switch (http->kind()) {
+        case HttpErrorKind::ConnectionTimeout:
+        case HttpErrorKind::ReceiveTimeout:
+        case HttpErrorKind::ConnectionError:
+            return true;
+        case HttpErrorKind::BadResponse: {
+            const std::optional<int> status = http->statusCode();
+            return status && (*status == 502 || *status == 503 || *status == 504);
+        }
+        default:
+            return false;
+    }
+}
+
+bool isTransientApiReadError(const std::exception_ptr &error) {
+    if (!error) {
+        return false;
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return isTransientApiReadError(e);
+    } catch (...) {
+        return false;
+    }
+}
+
+namespace detail {
+
+QCoro::Task<> waitBeforeRetry(std::chrono::milliseconds delay) {
+    co_await QCoro::sleepFor(delay);
+}
+
+}  // namespace detail
+
+}  // namespace corvane
