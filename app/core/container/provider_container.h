@@ -580,7 +580,11 @@ struct Access {
 };
 
 // Suspends until the node's load settles (or the node goes away).
+// It has a constructor on purpose: GCC 12 destroys a brace-initialised
+// temporary in a co_await expression twice, which here released the node's
+// weak count twice and freed the node under the container.
 struct SettleAwaiter {
+    explicit SettleAwaiter(std::weak_ptr<NodeBase> settling) : node(std::move(settling)) {}
     std::weak_ptr<NodeBase> node;
     bool await_ready() const noexcept { return node.expired(); }
     void await_suspend(std::coroutine_handle<> handle) { node.lock()->waiters.push_back(handle); }
@@ -602,7 +606,7 @@ QCoro::Task<T> awaitSettled(QPointer<ProviderContainer> container, AsyncProvider
             }
             pending = node;
         }
-        co_await SettleAwaiter{pending};
+        co_await SettleAwaiter(pending);
     }
 }
 

@@ -46,4 +46,18 @@ QCoro::Task<> waitBeforeRetry(std::chrono::milliseconds delay) {
 
 }  // namespace detail
 
+const Provider<std::shared_ptr<AccountReadEpoch>> _accountReadEpochProvider{
+    QStringLiteral("_accountReadEpochProvider"),
+    [](Ref) { return std::make_shared<AccountReadEpoch>(); }};
+
+qint64 cancelAccountReadRetries(Ref ref) {
+    std::shared_ptr<AccountReadEpoch> epoch = ref.read(_accountReadEpochProvider);
+    return epoch->value++;
+}
+
+qint64 cancelAccountReadRetries(ProviderContainer &container) {
+    std::shared_ptr<AccountReadEpoch> epoch = container.read(_accountReadEpochProvider);
+    return epoch->value++;
+}
+
 }  // namespace corvane

@@ -8,7 +8,10 @@
 #include <chrono>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <type_traits>
+
+#include "core/container/provider_container.h"
 
 namespace corvane {
 
@@ -50,6 +53,36 @@ QCoro::Task<T> retryTransientApiRead(std::function<QCoro::Task<T>()> read,
         std::rethrow_exception(first);
     }
     co_return co_await read();
+}
+
+// Account reads and sign-in identity.
+//
+// The epoch moves on at every sign-in and logout; an account read started
+// under an older epoch may no longer retry, so a retry begun for one user
+// never completes after the identity changed.
+struct AccountReadEpoch {
+    qint64 value = 0;
+};
+
+// The single epoch of the application, owned by the container.
+extern const Provider<std::shared_ptr<AccountReadEpoch>> _accountReadEpochProvider;
+
+// Adds one to the epoch and returns the value it had. Called before the
+// stored token is written or removed.
+qint64 cancelAccountReadRetries(Ref ref);
+qint64 cancelAccountReadRetries(ProviderContainer &container);
+
+// An account read inside an asynchronous provider's body: the read, retried
+// once when transient, but only while this computation is current (not
+// invalidated or disposed) and the epoch has not moved since it started.
+template <typename T>
+QCoro::Task<T> _readAccount(Ref ref, std::function<QCoro::Task<T>()> read) {
+    auto alive = std::make_shared<bool>(true);
+    std::shared_ptr<AccountReadEpoch> epoch = ref.read(_accountReadEpochProvider);
+    const qint64 startedAt = epoch->value;
+    ref.onDispose([alive] { *alive = false; });
+    return retryTransientApiRead<T>(
+        std::move(read), [alive, epoch, startedAt] { return *alive && epoch->value == startedAt; });
 }
 
 }  // namespace corvane
