@@ -6,12 +6,16 @@
 
 namespace corvane {
 
+class AuthService;
 class DeviceService;
 
 // True when the secure store holds a non-empty "access_token". Evaluating it
 // while signed in also registers this computer with the service once (until
 // "device_registered_v1" is "true"); failures of that are swallowed.
 extern const AsyncProvider<bool> authStateProvider;
+
+// The sign-in requests, over the shared HTTP client.
+extern const Provider<std::shared_ptr<AuthService>> authServiceProvider;
 
 // The machine's device id and fingerprint.
 extern const Provider<std::shared_ptr<DeviceService>> deviceServiceProvider;
