@@ -178,24 +178,24 @@ QString AuthService::_mapHttpError(const HttpError &error, AuthOp op) {
     return kGeneral;
 }
 
-QCoro::Task<QString> AuthService::_postForToken(AuthOp op, QString path, JsonObject body) {
-    std::shared_ptr<HttpClient> client = m_client;
-    HttpResponse response;
+QCoro::Task<HttpResponse> AuthService::_call(AuthOp op, QCoro::Task<HttpResponse> request) {
     try {
-        response = co_await client->post(path, JsonValue(std::move(body)));
+        co_return co_await std::move(request);
     } catch (const HttpError &error) {
         throw AuthException(_mapHttpError(error, op));
     }
+}
+
+QCoro::Task<QString> AuthService::_postForToken(AuthOp op, QString path, JsonObject body) {
+    std::shared_ptr<HttpClient> client = m_client;
+    const HttpResponse response =
+        co_await _call(op, client->post(path, JsonValue(std::move(body))));
     co_return tokenFrom(response.data);
 }
 
 QCoro::Task<> AuthService::_postIgnoringAnswer(AuthOp op, QString path, JsonObject body) {
     std::shared_ptr<HttpClient> client = m_client;
-    try {
-        co_await client->post(path, JsonValue(std::move(body)));
-    } catch (const HttpError &error) {
-        throw AuthException(_mapHttpError(error, op));
-    }
+    co_await _call(op, client->post(path, JsonValue(std::move(body))));
 }
 
 QCoro::Task<QString> AuthService::emailLogin(QString email, QString password) {

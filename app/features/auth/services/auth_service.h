@@ -9,6 +9,7 @@ namespace corvane {
 
 class HttpClient;
 class HttpError;
+struct HttpResponse;
 class JsonObject;
 class JsonValue;
 
@@ -52,6 +53,9 @@ public:
     static QString _mapHttpError(const HttpError &error, AuthOp op);
 
 private:
+    // Runs one sign-in request; its HTTP failures become AuthException with
+    // the message for op, any other failure passes unchanged.
+    static QCoro::Task<HttpResponse> _call(AuthOp op, QCoro::Task<HttpResponse> request);
     QCoro::Task<QString> _postForToken(AuthOp op, QString path, JsonObject body);
     QCoro::Task<> _postIgnoringAnswer(AuthOp op, QString path, JsonObject body);
 
