@@ -1,14 +1,34 @@
 import QtQuick
+import Corvane
 
+// The window's content: the router's stand-alone pages, with every run of
+// shell pages inside the tab shell.
 Rectangle {
     id: root
-    color: "#0b1020"
 
-    Text {
-        anchors.centerIn: parent
-        text: "Corvane VPN"
-        color: "#ffffff"
-        font.pixelSize: 28
-        font.weight: Font.DemiBold
+    color: AppTheme.background
+
+    PageStack {
+        id: rootStack
+        objectName: "rootStack"
+        anchors.fill: parent
+
+        function sync() {
+            show(App.router ? App.router.rootPages : []);
+        }
     }
+
+    Connections {
+        target: App.router
+        function onPagesChanged() {
+            rootStack.sync();
+        }
+    }
+    Connections {
+        target: App
+        function onRouterChanged() {
+            rootStack.sync();
+        }
+    }
+    Component.onCompleted: rootStack.sync()
 }

@@ -72,6 +72,50 @@ QVariantList Router::pagesFor(const QString &location) const {
     return pages;
 }
 
+QVariantList Router::rootPages() const {
+    QVariantList root;
+    QVariantList shellPages;
+    QString shellTransition;
+    auto closeShell = [&] {
+        if (shellPages.isEmpty()) {
+            return;
+        }
+        QVariantMap shell;
+        shell.insert(QStringLiteral("key"), QStringLiteral("shell@%1").arg(root.size()));
+        shell.insert(QStringLiteral("screen"), QStringLiteral("MainShell"));
+        shell.insert(QStringLiteral("placement"), QStringLiteral("standalone"));
+        shell.insert(QStringLiteral("transition"), shellTransition);
+        shell.insert(QStringLiteral("location"),
+                     shellPages.last().toMap().value(QStringLiteral("location")));
+        shell.insert(QStringLiteral("arguments"), QVariantMap());
+        shell.insert(QStringLiteral("pages"), shellPages);
+        root.append(shell);
+        shellPages.clear();
+    };
+    for (const QVariant &value : m_pages) {
+        QVariantMap page = value.toMap();
+        if (page.value(QStringLiteral("placement")).toString() == QLatin1String("shell")) {
+            if (shellPages.isEmpty()) {
+                shellTransition = page.value(QStringLiteral("transition")).toString();
+            }
+            page.insert(QStringLiteral("key"),
+                        QStringLiteral("%1@%2")
+                            .arg(page.value(QStringLiteral("location")).toString())
+                            .arg(shellPages.size()));
+            shellPages.append(page);
+            continue;
+        }
+        closeShell();
+        page.insert(QStringLiteral("key"),
+                    QStringLiteral("%1@%2")
+                        .arg(page.value(QStringLiteral("location")).toString())
+                        .arg(root.size()));
+        root.append(page);
+    }
+    closeShell();
+    return root;
+}
+
 void Router::go(const QString &location) {
     m_pages = pagesFor(resolve(location));
     emit pagesChanged();

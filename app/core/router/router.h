@@ -21,6 +21,7 @@ class Router : public QObject {
     Q_PROPERTY(QVariantList pages READ pages NOTIFY pagesChanged)
     Q_PROPERTY(QString location READ location NOTIFY pagesChanged)
     Q_PROPERTY(int selectedTab READ selectedTab NOTIFY pagesChanged)
+    Q_PROPERTY(QVariantList rootPages READ rootPages NOTIFY pagesChanged)
 
 public:
     Router(const QString &startLocation, std::optional<bool> signedIn,
@@ -31,6 +32,11 @@ public:
     QString location() const;
     // Index of the selected tab of the main shell for the top page.
     int selectedTab() const;
+    // The pages of the window's own stack: stand-alone pages as they are,
+    // each run of shell pages folded into one "MainShell" page whose "pages"
+    // are the shell's nested stack. Every page carries a "key" that stays the
+    // same for the same page at the same depth.
+    QVariantList rootPages() const;
 
     Q_INVOKABLE void go(const QString &location);
     Q_INVOKABLE void push(const QString &location);

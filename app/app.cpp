@@ -1,0 +1,124 @@
+#include "app.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QJSEngine>
+#include <QLoggingCategory>
+#include <QQmlEngine>
+#include <QUrl>
+
+#include "core/config/app_version.h"
+#include "core/container/provider_container.h"
+#include "core/router/route_table.h"
+#include "core/router/router.h"
+#include "core/router/router_provider.h"
+#include "l10n/language_installer.h"
+
+namespace corvane {
+
+namespace {
+constexpr char kEngineProperty[] = "corvaneApp";
+// Where the user is, for diagnostics ("corvane.router.info=true").
+Q_LOGGING_CATEGORY(lcRouter, "corvane.router", QtWarningMsg)
+}  // namespace
+
+CorvaneVpnApp::CorvaneVpnApp(ProviderContainer *container, QObject *parent)
+    : QObject(parent), m_container(container) {}
+
+CorvaneVpnApp::~CorvaneVpnApp() = default;
+
+CorvaneVpnApp *CorvaneVpnApp::create(QQmlEngine *qmlEngine, QJSEngine *) {
+    auto *app =
+        qobject_cast<CorvaneVpnApp *>(qmlEngine->property(kEngineProperty).value<QObject *>());
+    if (app != nullptr) {
+        // The root belongs to the program, not to the QML engine.
+        QJSEngine::setObjectOwnership(app, QJSEngine::CppOwnership);
+    }
+    return app;
+}
+
+void CorvaneVpnApp::install(QQmlEngine *engine, CorvaneVpnApp *app) {
+    engine->setProperty(kEngineProperty, QVariant::fromValue<QObject *>(app));
+}
+
+void CorvaneVpnApp::bindToProviders() {
+    if (!m_container) {
+        return;
+    }
+    QPointer<CorvaneVpnApp> self(this);
+    m_subscriptions.push_back(m_container->listen(
+        routerProvider,
+        [self](const std::shared_ptr<Router> &router) {
+            if (self) {
+                self->setRouter(router);
+            }
+        },
+        true));
+    m_languageInstaller = new LanguageInstaller(*m_container, this);
+    connect(m_languageInstaller, &LanguageInstaller::languageChanged, this,
+            [this] { setLanguage(m_languageInstaller->language()); });
+    setLanguage(m_languageInstaller->language());
+}
+
+QObject *CorvaneVpnApp::routerObject() const {
+    return m_router.get();
+}
+
+QVariantList CorvaneVpnApp::tabs() const {
+    QVariantList result;
+    for (const ShellTab &tab : shellTabs()) {
+        QVariantMap entry;
+        entry.insert(QStringLiteral("path"), tab.path);
+        entry.insert(QStringLiteral("label"), isRussian() ? tab.russianLabel : tab.englishLabel);
+        // A picture that is not there falls to the icon without a load error.
+        entry.insert(QStringLiteral("picture"), assetUrl(tab.picture));
+        entry.insert(QStringLiteral("fallbackIcon"), tab.fallbackIcon);
+        result.append(entry);
+    }
+    return result;
+}
+
+QString CorvaneVpnApp::version() const {
+    return appVersion();
+}
+
+void CorvaneVpnApp::setRouter(std::shared_ptr<Router> router) {
+    if (router == m_router) {
+        return;
+    }
+    // The router provider's routers delete themselves after the current
+    // event, so pages that still read the old one during it are safe.
+    if (m_router) {
+        disconnect(m_router.get(), nullptr, this, nullptr);
+    }
+    m_router = std::move(router);
+    if (m_router) {
+        qCInfo(lcRouter).noquote() << "location" << m_router->location();
+        connect(m_router.get(), &Router::pagesChanged, this,
+                [this] { qCInfo(lcRouter).noquote() << "location" << m_router->location(); });
+    }
+    emit routerChanged();
+}
+
+void CorvaneVpnApp::setLanguage(const QString &language) {
+    const QString active = language == QLatin1String("ru") ? language : QStringLiteral("en");
+    if (active == m_language) {
+        return;
+    }
+    m_language = active;
+    emit languageChanged();
+}
+
+QString CorvaneVpnApp::assetUrl(const QString &relativePath) const {
+    // The pictures live in the data folder beside the application library;
+    // a missing one gives an empty URL.
+    const QString dataDir = QCoreApplication::applicationDirPath() + QStringLiteral("/data");
+    const QString path = QDir(dataDir).filePath(relativePath);
+    if (!QFileInfo::exists(path)) {
+        return QString();
+    }
+    return QUrl::fromLocalFile(path).toString();
+}
+
+}  // namespace corvane

@@ -1,0 +1,46 @@
+import QtQuick
+import Corvane
+
+// Shown for a location no screen answers to yet; leads back to "/home".
+Rectangle {
+    id: page
+
+    property string routeLocation: ""
+    property var routeArguments: ({})
+
+    color: AppTheme.background
+
+    Column {
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 360)
+        spacing: 16
+
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: (App.russian ? "Страница не найдена" : "Page not found")
+            color: AppTheme.textPrimary
+            font.family: AppTheme.fontFamily
+            font.pixelSize: 22
+            font.weight: Font.Bold
+        }
+        Text {
+            objectName: "notFoundLocation"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WrapAnywhere
+            text: page.routeLocation
+            color: AppTheme.textSecondary
+            font.family: AppTheme.fontFamily
+            font.pixelSize: 14
+        }
+        GradientButton {
+            objectName: "notFoundHome"
+            text: (App.russian ? "На главную" : "Go to home")
+            icon: "home"
+            action: function () {
+                App.router.go("/home");
+            }
+        }
+    }
+}

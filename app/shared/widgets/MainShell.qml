@@ -1,0 +1,105 @@
+import QtQuick
+import Corvane
+
+// The tab shell: its own page stack (the shell pages of the router) with the
+// tab bar below. A tab tap goes to the tab's path, also when it is selected.
+Rectangle {
+    id: shell
+
+    property var shellPages: []
+    property var routeArguments: ({})
+
+    color: AppTheme.background
+
+    onShellPagesChanged: nested.show(shellPages)
+    Component.onCompleted: nested.show(shellPages)
+
+    PageStack {
+        id: nested
+        objectName: "shellStack"
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: tabBar.top
+        clip: true
+    }
+
+    Rectangle {
+        id: tabBar
+        objectName: "tabBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 64
+        color: AppTheme.surface
+
+        Rectangle {
+            anchors.top: parent.top
+            width: parent.width
+            height: AppTheme.hairlineWidth
+            color: AppTheme.hairline
+        }
+
+        Row {
+            anchors.fill: parent
+
+            Repeater {
+                model: App.tabs
+
+                delegate: Item {
+                    id: tab
+
+                    required property var modelData
+                    required property int index
+                    readonly property bool selected: App.router && App.router.selectedTab === index
+                    readonly property color tint: selected
+                        ? AppTheme.primary
+                        : AppTheme.withOpacity(AppTheme.muted, 0.55)
+
+                    objectName: "tab_" + modelData.path
+                    width: tabBar.width / 4
+                    height: tabBar.height
+
+                    Column {
+                        anchors.centerIn: parent
+                        spacing: 4
+
+                        Item {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: 24
+                            height: 24
+
+                            Image {
+                                id: picture
+                                anchors.fill: parent
+                                source: tab.modelData.picture
+                                visible: status === Image.Ready
+                                fillMode: Image.PreserveAspectFit
+                                asynchronous: true
+                            }
+                            FallbackIcon {
+                                anchors.fill: parent
+                                visible: picture.status !== Image.Ready
+                                name: tab.modelData.fallbackIcon
+                                color: tab.tint
+                            }
+                        }
+                        Text {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: tab.modelData.label
+                            color: tab.tint
+                            font.family: AppTheme.fontFamily
+                            font.pixelSize: 10
+                            font.weight: Font.DemiBold
+                        }
+                    }
+
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: App.router.go(tab.modelData.path)
+                    }
+                }
+            }
+        }
+    }
+}
