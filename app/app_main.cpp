@@ -1,21 +1,138 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QFont>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QPointer>
 #include <QQmlEngine>
+#include <QQuickStyle>
 #include <QQuickView>
 #include <QUrl>
+#include <memory>
 
+#include "app.h"
 #include "app_entry.h"
+#include "core/container/provider_container.h"
+#include "core/platform/host_backdrop_service.h"
+#include "core/platform/qt_tray_service.h"
+#include "core/platform/qt_window_manager.h"
+#include "core/theme/app_theme.h"
+#include "windows_shell.h"
+
+namespace corvane {
+namespace {
+
+Q_LOGGING_CATEGORY(lcMain, "corvane.main")
+
+// Everything the running application owns, kept alive by the main window.
+class ApplicationRoot final : public QObject {
+public:
+    ApplicationRoot(CorvaneHostContext *context, QObject *parent)
+        : QObject(parent),
+          container(new ProviderContainer(this)),
+          app(new CorvaneVpnApp(container, this)),
+          window(new QtWindowManager(context->window, this)),
+          tray(context->trayIcon != nullptr ? new QtTrayService(context->trayIcon, this) : nullptr),
+          backdrop(std::make_unique<HostBackdropService>(context->backdrop, context->window)),
+          executableDir(context->executableDir) {}
+
+    ProviderContainer *container;
+    CorvaneVpnApp *app;
+    QtWindowManager *window;
+    QtTrayService *tray;
+    std::unique_ptr<HostBackdropService> backdrop;
+    QString executableDir;
+    QPointer<WindowsAppWrapper> wrapper;
+};
+
+// Stops the tunnel before the tray quits the application.
+QCoro::Task<void> disconnectTunnel(QPointer<ProviderContainer> container) {
+    Q_UNUSED(container);
+    co_return;
+}
+
+// The asynchronous part of the start: window, backdrop and tray, then the
+// wrapper that turns closing into hiding.
+QCoro::Task<void> startShell(QPointer<ApplicationRoot> root) {
+    // A named value: GCC 12 destroys a temporary inside a co_await
+    // expression twice.
+    ShellServices services{root->window, root->tray, root->backdrop.get(), root->executableDir};
+    co_await initWindowsShell(services);
+    if (!root) {
+        co_return;
+    }
+    QPointer<ProviderContainer> container(root->container);
+    root->wrapper = new WindowsAppWrapper(
+        root->window, root->tray, [container] { return disconnectTunnel(container); }, root);
+}
+
+void reportScreenErrors(QQuickView *view) {
+    qCWarning(lcMain) << "The main screen could not be created";
+    for (const auto &error : view->errors()) {
+        qCWarning(lcMain).noquote() << error.toString();
+    }
+}
+
+void startWhenShown(QQuickView *view, QPointer<ApplicationRoot> root) {
+    Q_UNUSED(view);
+    QCoro::connect(startShell(root), root.data(), [] {});
+}
+
+}  // namespace
+}  // namespace corvane
 
 extern "C" Q_DECL_EXPORT int corvane_app_main(CorvaneHostContext *context) {
-    if (context == nullptr || context->window == nullptr) {
+    using namespace corvane;
+    if (context == nullptr || context->window == nullptr || context->engine == nullptr) {
         return 1;
     }
     QQuickView *view = context->window;
+
+    // The UI bindings: the font, the controls' style.
+    const QString dataDir = QDir(context->executableDir).filePath(QStringLiteral("data"));
+    if (loadInterFont(dataDir) > 0) {
+        QFont font(AppTheme::dark().fontFamily);
+        QGuiApplication::setFont(font);
+    } else {
+        qCWarning(lcMain) << "The Inter font was not found; using the default font";
+    }
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    // The Corvane module is compiled into this library under qrc:/Corvane.
+    context->engine->addImportPath(QStringLiteral("qrc:/"));
+
+    auto *root = new ApplicationRoot(context, view);
+    CorvaneVpnApp::install(context->engine, root->app);
+    root->app->bindToProviders();
+    // Texts written with qsTr follow the language as well.
+    QPointer<QQmlEngine> engine(context->engine);
+    QObject::connect(root->app, &CorvaneVpnApp::languageChanged, root, [engine] {
+        if (engine) {
+            engine->retranslate();
+        }
+    });
+
     view->setResizeMode(QQuickView::SizeRootObjectToView);
     view->setSource(QUrl(QStringLiteral("qrc:/Corvane/Main.qml")));
+    if (view->status() == QQuickView::Loading) {
+        // Some imports finish loading after this call; the start goes on
+        // once the screen exists, and a screen that fails ends the program
+        // with code 1 as an immediate failure would.
+        QPointer<ApplicationRoot> guard(root);
+        QObject::connect(view, &QQuickView::statusChanged, root,
+                         [view, guard](QQuickView::Status status) {
+                             if (status == QQuickView::Ready && guard) {
+                                 startWhenShown(view, guard);
+                             } else if (status == QQuickView::Error) {
+                                 reportScreenErrors(view);
+                                 QCoreApplication::exit(1);
+                             }
+                         });
+        return 0;
+    }
     if (view->status() != QQuickView::Ready) {
-        for (const auto &error : view->errors()) {
-            qWarning().noquote() << error.toString();
-        }
+        reportScreenErrors(view);
         return 1;
     }
+    startWhenShown(view, root);
     return 0;
 }

@@ -1,0 +1,64 @@
+#include "core/theme/app_theme.h"
+
+#include <QDir>
+#include <QFontDatabase>
+
+namespace corvane {
+
+const ThemeData &AppTheme::dark() {
+    static const ThemeData theme{
+        QStringLiteral("Inter"),
+        QColor::fromRgba(0xFF4F8EF7),
+        QColor::fromRgba(0xFF8B5CF6),
+        QColor::fromRgba(0xFFEF4444),
+        QColor::fromRgba(0xFF0D0D14),
+        QColor::fromRgba(0xFF13131F),
+        QColor::fromRgba(0xFF1A1A2E),
+        QColor::fromRgba(0xFFF0F0F8),
+        QColor::fromRgba(0xFF7E7E9A),
+        QColor::fromRgba(0xFF3F3F5A),
+        QColor::fromRgba(0x14FFFFFF),
+        54,
+        14,
+        16,
+        18,
+        20,
+        17,
+        1.5,
+        1.0,
+    };
+    return theme;
+}
+
+QColor AppTheme::withOpacity(const QColor &color, qreal opacity) const {
+    QColor result = color;
+    result.setAlphaF(static_cast<float>(qBound(0.0, opacity, 1.0)));
+    return result;
+}
+
+int loadInterFont(const QString &dataDir) {
+    // The weights the screens use; italics and the display cut are not needed.
+    static const QStringList faces = {
+        QStringLiteral("Inter-Regular.otf"), QStringLiteral("Inter-Medium.otf"),
+        QStringLiteral("Inter-SemiBold.otf"), QStringLiteral("Inter-Bold.otf")};
+    const QStringList folders = {
+        QDir(dataDir).filePath(QStringLiteral("fonts")),
+        QStringLiteral("/usr/share/fonts/opentype/inter"),
+        QStringLiteral("/usr/share/fonts/truetype/inter"),
+    };
+    for (const QString &folder : folders) {
+        int loaded = 0;
+        for (const QString &face : faces) {
+            const QString path = QDir(folder).filePath(face);
+            if (QFile::exists(path) && QFontDatabase::addApplicationFont(path) >= 0) {
+                ++loaded;
+            }
+        }
+        if (loaded > 0) {
+            return loaded;
+        }
+    }
+    return 0;
+}
+
+}  // namespace corvane

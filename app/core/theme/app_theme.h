@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QColor>
+#include <QObject>
+#include <QString>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace corvane {
+
+// The application's one visual theme: dark, font "Inter". Every colour role
+// and metric lives here; QML reads them from the AppTheme singleton.
+struct ThemeData {
+    QString fontFamily;
+    QColor primary;        // accent, focused border, selected tab, gradient start, shadow
+    QColor secondary;      // gradient end
+    QColor error;          // errors, border of a field in error
+    QColor background;     // page background and app bar
+    QColor surface;        // surfaces and the tab bar
+    QColor card;           // cards and filled input fields
+    QColor textPrimary;    // headings, body text, app bar title and icons
+    QColor textSecondary;  // labels, medium body text
+    QColor muted;          // hints, small text, unselected tab, disabled button
+    QColor hairline;       // borders of cards and inputs, dividers
+
+    int buttonHeight;
+    int buttonRadius;
+    int buttonFontSize;
+    int cardRadius;
+    int cardPadding;
+    int appBarTitleSize;
+    qreal focusedBorderWidth;
+    qreal hairlineWidth;
+};
+
+class AppTheme : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+    Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
+    Q_PROPERTY(bool dark READ isDark CONSTANT)
+    Q_PROPERTY(QColor primary READ primary CONSTANT)
+    Q_PROPERTY(QColor secondary READ secondary CONSTANT)
+    Q_PROPERTY(QColor error READ error CONSTANT)
+    Q_PROPERTY(QColor background READ background CONSTANT)
+    Q_PROPERTY(QColor surface READ surface CONSTANT)
+    Q_PROPERTY(QColor card READ card CONSTANT)
+    Q_PROPERTY(QColor textPrimary READ textPrimary CONSTANT)
+    Q_PROPERTY(QColor textSecondary READ textSecondary CONSTANT)
+    Q_PROPERTY(QColor muted READ muted CONSTANT)
+    Q_PROPERTY(QColor hairline READ hairline CONSTANT)
+    Q_PROPERTY(int buttonHeight READ buttonHeight CONSTANT)
+    Q_PROPERTY(int buttonRadius READ buttonRadius CONSTANT)
+    Q_PROPERTY(int buttonFontSize READ buttonFontSize CONSTANT)
+    Q_PROPERTY(int cardRadius READ cardRadius CONSTANT)
+    Q_PROPERTY(int cardPadding READ cardPadding CONSTANT)
+    Q_PROPERTY(int appBarTitleSize READ appBarTitleSize CONSTANT)
+    Q_PROPERTY(qreal focusedBorderWidth READ focusedBorderWidth CONSTANT)
+    Q_PROPERTY(qreal hairlineWidth READ hairlineWidth CONSTANT)
+
+public:
+    explicit AppTheme(QObject *parent = nullptr) : QObject(parent) {}
+
+    // The dark theme; the application has no other.
+    static const ThemeData &dark();
+
+    QString fontFamily() const { return dark().fontFamily; }
+    bool isDark() const { return true; }
+    QColor primary() const { return dark().primary; }
+    QColor secondary() const { return dark().secondary; }
+    QColor error() const { return dark().error; }
+    QColor background() const { return dark().background; }
+    QColor surface() const { return dark().surface; }
+    QColor card() const { return dark().card; }
+    QColor textPrimary() const { return dark().textPrimary; }
+    QColor textSecondary() const { return dark().textSecondary; }
+    QColor muted() const { return dark().muted; }
+    QColor hairline() const { return dark().hairline; }
+    int buttonHeight() const { return dark().buttonHeight; }
+    int buttonRadius() const { return dark().buttonRadius; }
+    int buttonFontSize() const { return dark().buttonFontSize; }
+    int cardRadius() const { return dark().cardRadius; }
+    int cardPadding() const { return dark().cardPadding; }
+    int appBarTitleSize() const { return dark().appBarTitleSize; }
+    qreal focusedBorderWidth() const { return dark().focusedBorderWidth; }
+    qreal hairlineWidth() const { return dark().hairlineWidth; }
+
+    // Colour with a new opacity (0..1), for QML.
+    Q_INVOKABLE QColor withOpacity(const QColor &color, qreal opacity) const;
+};
+
+// Makes the "Inter" faces known to Qt: from a bundled copy in dataDir/fonts
+// when there is one, otherwise from the system's font package. Returns the
+// number of faces loaded; the application falls back to the default font
+// when none was found.
+int loadInterFont(const QString &dataDir);
+
+}  // namespace corvane

@@ -1,0 +1,244 @@
+import QtQuick
+import QtQuick.Controls
+import Corvane
+
+// First-start introduction: four swipeable pages, page dots, "Skip" and
+// "Next" / "Get Started". Finishing stores the flag and goes to sign-in.
+Rectangle {
+    id: screen
+
+    property var routeArguments: ({})
+    readonly property alias currentIndex: pager.currentIndex
+    readonly property bool lastPage: pager.currentIndex === viewModel.pageCount - 1
+    readonly property var currentPage: viewModel.pages[pager.currentIndex] || viewModel.pages[0]
+
+    color: AppTheme.background
+
+    OnboardingViewModel {
+        id: viewModel
+        app: App
+    }
+
+    SwipeView {
+        id: pager
+        objectName: "onboardingPager"
+        anchors.fill: parent
+
+        Component.onCompleted: contentItem.highlightMoveDuration = 350
+
+        Repeater {
+            model: viewModel.pages
+
+            delegate: Item {
+                id: page
+
+                required property var modelData
+                required property int index
+
+                Column {
+                    anchors.centerIn: parent
+                    anchors.verticalCenterOffset: -40
+                    width: Math.min(page.width - 64, 420)
+                    spacing: 0
+
+                    Item {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: 120
+                        height: 120
+
+                        PaintedSurface {
+                            margin: 70
+                            x: -margin
+                            y: -margin
+                            width: 120 + 2 * margin
+                            height: 120 + 2 * margin
+                            radius: 60
+                            startColor: page.modelData.startColor
+                            endColor: page.modelData.endColor
+                            shadowColor: AppTheme.withOpacity(page.modelData.startColor, 0.35)
+                            shadowBlur: 50
+                            shadowSpread: 5
+                        }
+                        FallbackIcon {
+                            anchors.centerIn: parent
+                            name: page.modelData.icon
+                            color: "white"
+                            size: 54
+                        }
+                    }
+
+                    Item {
+                        width: 1
+                        height: 48
+                    }
+
+                    Text {
+                        objectName: "onboardingTitle" + page.index
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.WordWrap
+                        text: page.modelData.title
+                        color: AppTheme.textPrimary
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: 32
+                        font.weight: Font.Bold
+                    }
+
+                    Item {
+                        width: 1
+                        height: 16
+                    }
+
+                    Text {
+                        objectName: "onboardingText" + page.index
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.WordWrap
+                        lineHeight: 1.3
+                        text: page.modelData.text
+                        color: AppTheme.textSecondary
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: 16
+                    }
+                }
+            }
+        }
+    }
+
+    Text {
+        id: skip
+        objectName: "skipButton"
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.topMargin: 16
+        anchors.rightMargin: 20
+        padding: 8
+        text: (App.russian ? "Пропустить" : "Skip")
+        color: AppTheme.textSecondary
+        font.family: AppTheme.fontFamily
+        font.pixelSize: 15
+        font.weight: Font.Medium
+
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: viewModel.finish()
+        }
+    }
+
+    Item {
+        id: bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 190
+
+        Rectangle {
+            anchors.fill: parent
+            gradient: Gradient {
+                GradientStop {
+                    position: 0
+                    color: AppTheme.withOpacity(AppTheme.background, 0)
+                }
+                GradientStop {
+                    position: 0.45
+                    color: AppTheme.background
+                }
+            }
+        }
+
+        Column {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: 24
+            anchors.bottomMargin: 40
+            spacing: 28
+
+            Row {
+                id: dots
+                objectName: "pageDots"
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 8
+
+                Repeater {
+                    model: viewModel.pageCount
+
+                    delegate: Item {
+                        id: dot
+                        required property int index
+                        readonly property bool current: index === pager.currentIndex
+
+                        width: current ? 24 : 6
+                        height: 6
+                        Behavior on width {
+                            NumberAnimation {
+                                duration: 250
+                            }
+                        }
+
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: 3
+                            color: AppTheme.muted
+                            opacity: dot.current ? 0 : 1
+                            Behavior on opacity {
+                                NumberAnimation {
+                                    duration: 250
+                                }
+                            }
+                        }
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: 3
+                            opacity: dot.current ? 1 : 0
+                            gradient: Gradient {
+                                orientation: Gradient.Horizontal
+                                GradientStop {
+                                    position: 0
+                                    color: screen.currentPage.startColor
+                                }
+                                GradientStop {
+                                    position: 1
+                                    color: screen.currentPage.endColor
+                                }
+                            }
+                            Behavior on opacity {
+                                NumberAnimation {
+                                    duration: 250
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+
+            Text {
+                objectName: "onboardingError"
+                width: parent.width
+                visible: viewModel.errorText.length > 0
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                text: viewModel.errorText
+                color: AppTheme.error
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 13
+            }
+
+            GradientButton {
+                id: next
+                objectName: "nextButton"
+                text: screen.lastPage ? (App.russian ? "Начать" : "Get Started")
+                                      : (App.russian ? "Дальше" : "Next")
+                icon: screen.lastPage ? "arrow_forward" : ""
+                loading: viewModel.finishing
+                action: viewModel.finishing ? null : function () {
+                    if (screen.lastPage)
+                        viewModel.finish();
+                    else
+                        pager.incrementCurrentIndex();
+                }
+            }
+        }
+    }
+}

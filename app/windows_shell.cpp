@@ -1,0 +1,238 @@
+#include "windows_shell.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSize>
+
+#include "core/errors/errors.h"
+#include "core/platform/backdrop_service.h"
+#include "core/platform/window_manager.h"
+
+namespace corvane {
+namespace {
+
+Q_LOGGING_CATEGORY(lcShell, "corvane.shell", QtWarningMsg)
+
+constexpr quint32 kBackdropTint = 0xFF0A0E1A;
+
+// The window options applied once at start-up.
+QCoro::Task<void> prepareWindow(WindowManager *window) {
+    co_await window->ensureInitialized();
+    co_await window->waitUntilReadyToShow();
+    window->setTitleBarStyleNormal();
+    if (window->isFullScreen()) {
+        window->setFullScreen(false);
+    }
+    if (window->isMaximized()) {
+        window->unmaximize();
+    }
+    if (window->isMinimized()) {
+        window->restore();
+    }
+    window->setSize(QSize(480, 820));
+    window->center();
+    window->setMinimumSize(QSize(400, 600));
+    window->setBackgroundColor(QColor(0, 0, 0, 0));
+    window->setSkipTaskbar(false);
+    window->setTitle(QStringLiteral("Corvane VPN"));
+    if (window->isMinimized()) {
+        window->restore();
+    }
+    window->show();
+    window->focus();
+}
+
+QCoro::Task<void> applyBackdrop(BackdropService *backdrop) {
+    co_await backdrop->initialize();
+    co_await backdrop->setEffect(kBackdropMica, kBackdropTint, true);
+}
+
+}  // namespace
+
+QList<TrayMenuItem> buildTrayMenu(TrayMenuIds &ids) {
+    QList<TrayMenuItem> items;
+    items.append({ids.next(), QStringLiteral("show"), QStringLiteral("Открыть"),
+                  TrayMenuItem::Kind::Normal, true});
+    items.append({ids.next(), QStringLiteral("hide"), QStringLiteral("Скрыть"),
+                  TrayMenuItem::Kind::Normal, true});
+    items.append({ids.next(), QString(), QString(), TrayMenuItem::Kind::Separator, false});
+    items.append({ids.next(), QStringLiteral("quit"), QStringLiteral("Выход"),
+                  TrayMenuItem::Kind::Normal, true});
+    return items;
+}
+
+QCoro::Task<void> initWindowsShell(ShellServices services) {
+    if (services.window != nullptr) {
+        try {
+            co_await prepareWindow(services.window);
+        } catch (const std::exception &error) {
+            qCWarning(lcShell).noquote()
+                << "Preparing the window failed:" << errorDisplayText(error);
+        }
+    }
+
+    if (services.backdrop != nullptr) {
+        try {
+            co_await applyBackdrop(services.backdrop);
+        } catch (const std::exception &error) {
+            // Expected everywhere but on Windows; the window keeps its colour.
+            qCDebug(lcShell).noquote() << "No backdrop:" << errorDisplayText(error);
+        }
+    }
+
+    if (services.tray == nullptr || services.executableDir.isEmpty()) {
+        co_return;
+    }
+    const QString iconPath =
+        QFileInfo(QDir(services.executableDir).filePath(QStringLiteral("app_icon.ico")))
+            .absoluteFilePath();
+    if (!QFileInfo(iconPath).isFile()) {
+        co_return;
+    }
+    try {
+        services.tray->setIcon(iconPath);
+        services.tray->setToolTip(QStringLiteral("Corvane VPN"));
+        TrayMenuIds ids;
+        services.tray->setContextMenu(buildTrayMenu(ids));
+    } catch (const std::exception &error) {
+        qCWarning(lcShell).noquote() << "The tray is incomplete:" << errorDisplayText(error);
+    }
+}
+
+// --- WindowsTrayHandler ------------------------------------------------------
+
+WindowsTrayHandler::WindowsTrayHandler(WindowManager *window, TrayService *tray, QObject *parent)
+    : QObject(parent), m_window(window), m_tray(tray) {}
+
+void WindowsTrayHandler::onWindowClose() {
+    if (m_window) {
+        m_window->hide();
+    }
+}
+
+void WindowsTrayHandler::onWindowMinimize() {
+    if (m_window) {
+        m_window->hide();
+    }
+}
+
+void WindowsTrayHandler::onTrayIconMouseDown() {
+    _toggleWindow();
+}
+
+void WindowsTrayHandler::onTrayIconRightMouseDown() {
+    if (m_tray) {
+        m_tray->popUpContextMenu();
+    }
+}
+
+void WindowsTrayHandler::_showWindow() {
+    if (!m_window) {
+        return;
+    }
+    if (m_window->isMinimized()) {
+        m_window->restore();
+    }
+    m_window->show();
+    m_window->focus();
+}
+
+void WindowsTrayHandler::_toggleWindow() {
+    if (!m_window) {
+        return;
+    }
+    if (m_window->isVisible()) {
+        m_window->hide();
+    } else {
+        _showWindow();
+    }
+}
+
+QCoro::Task<void> WindowsTrayHandler::onTrayMenuItemClick(int id) {
+    if (!m_tray) {
+        co_return;
+    }
+    QString key;
+    for (const TrayMenuItem &item : m_tray->contextMenu()) {
+        if (item.id == id) {
+            key = item.key;
+            break;
+        }
+    }
+    if (key == QLatin1String("show")) {
+        _showWindow();
+    } else if (key == QLatin1String("hide")) {
+        if (m_window) {
+            m_window->hide();
+        }
+    } else if (key == QLatin1String("quit")) {
+        co_await _quit();
+    }
+}
+
+QCoro::Task<void> WindowsTrayHandler::_quit() {
+    if (m_quitting) {
+        co_return;  // the first click's sequence is still running
+    }
+    m_quitting = true;
+    QPointer<WindowsTrayHandler> self(this);
+    try {
+        co_await beforeTrayQuit();
+    } catch (const std::exception &error) {
+        if (self) {
+            self->m_quitting = false;
+            qCWarning(lcShell).noquote() << "Quit stopped:" << errorDisplayText(error);
+            emit self->quitFailed(errorDisplayText(error));
+        }
+        co_return;
+    }
+    if (!self) {
+        co_return;
+    }
+    if (m_tray) {
+        m_tray->destroy();
+    }
+    if (m_window) {
+        m_window->destroy();
+    }
+}
+
+// --- WindowsAppWrapper -------------------------------------------------------
+
+WindowsAppWrapper::WindowsAppWrapper(WindowManager *window, TrayService *tray, QuitHook beforeQuit,
+                                     QObject *parent)
+    : WindowsTrayHandler(window, tray, parent), m_beforeQuit(std::move(beforeQuit)) {
+    if (tray != nullptr) {
+        m_connections.append(connect(tray, &TrayService::leftMouseDown, this,
+                                     &WindowsTrayHandler::onTrayIconMouseDown));
+        m_connections.append(connect(tray, &TrayService::rightMouseDown, this,
+                                     &WindowsTrayHandler::onTrayIconRightMouseDown));
+        m_connections.append(connect(tray, &TrayService::menuItemClicked, this, [this](int id) {
+            // The task holds a guard of its own; nothing here outlives it.
+            QCoro::connect(onTrayMenuItemClick(id), this, [] {});
+        }));
+    }
+    if (window != nullptr) {
+        m_connections.append(connect(window, &WindowManager::closeRequested, this,
+                                     &WindowsTrayHandler::onWindowClose));
+        m_connections.append(connect(window, &WindowManager::minimized, this,
+                                     &WindowsTrayHandler::onWindowMinimize));
+        window->setPreventClose(true);
+    }
+}
+
+WindowsAppWrapper::~WindowsAppWrapper() {
+    for (const auto &connection : m_connections) {
+        disconnect(connection);
+    }
+}
+
+QCoro::Task<void> WindowsAppWrapper::beforeTrayQuit() {
+    if (m_beforeQuit) {
+        co_await m_beforeQuit();
+    }
+}
+
+}  // namespace corvane

@@ -1,0 +1,142 @@
+import QtQuick
+import QtTest
+import Corvane
+
+Item {
+    id: root
+    width: 480
+    height: 820
+
+    Component {
+        id: screenComponent
+        OnboardingScreen {
+            anchors.fill: parent
+        }
+    }
+
+    TestCase {
+        name: "OnboardingScreen"
+        when: windowShown
+
+        property var screen: null
+
+        function init() {
+            TestSupport.failWrites(false);
+            TestSupport.setSession(false, false);
+            waitForLocation("/onboarding");
+            useLanguage("en");
+            screen = createTemporaryObject(screenComponent, root);
+            verify(screen);
+        }
+
+        // The router is rebuilt on every session change, so the current one
+        // is looked up on every poll.
+        function waitForLocation(location) {
+            tryVerify(function () { return App.router && App.router.location === location; },
+                      5000, "location " + location);
+        }
+
+        function useLanguage(code) {
+            TestSupport.setLanguage(code);
+            tryCompare(App, "language", code);
+        }
+
+        function child(name) {
+            var found = findChild(screen, name);
+            verify(found, "no item named " + name);
+            return found;
+        }
+
+        function test_texts_by_language_data() {
+            return [
+                {tag: "en", language: "en", title: "Your VPN,\nYour Rules", skip: "Skip",
+                 next: "Next", last: "Get Started",
+                 text: "Corvane VPN is self-hosted — your data never touches third-party servers. Zero logs. Full privacy."},
+                {tag: "ru", language: "ru", title: "Твой VPN,\nТвои правила", skip: "Пропустить",
+                 next: "Дальше", last: "Начать",
+                 text: "Corvane VPN — собственная инфраструктура. Твои данные не уходят на сторонние сервера. Никаких логов. Полная приватность."}
+            ];
+        }
+
+        function test_texts_by_language(data) {
+            useLanguage(data.language);
+            compare(child("onboardingTitle0").text, data.title);
+            compare(child("onboardingText0").text, data.text);
+            compare(child("skipButton").text, data.skip);
+            compare(child("nextButton").text, data.next);
+            child("onboardingPager").currentIndex = 3;
+            tryCompare(child("nextButton"), "text", data.last);
+        }
+
+        function test_russian_titles_of_every_page() {
+            useLanguage("ru");
+            compare(child("onboardingTitle1").text, "Глобальные серверы,\nВысокая скорость");
+            compare(child("onboardingTitle2").text, "Чистый режим");
+            compare(child("onboardingTitle3").text, "Защита маршрута\nсохранена");
+        }
+
+        function test_last_page_button_and_back() {
+            var pager = child("onboardingPager");
+            var button = child("nextButton");
+            compare(button.icon, "");
+            pager.currentIndex = 3;
+            tryCompare(button, "text", "Get Started");
+            compare(button.icon, "arrow_forward");
+            // Going back to page 3 turns it into "Next" again.
+            pager.currentIndex = 2;
+            tryCompare(button, "text", "Next");
+            compare(button.icon, "");
+        }
+
+        function test_next_moves_one_page() {
+            var pager = child("onboardingPager");
+            mouseClick(child("nextButton"));
+            tryCompare(pager, "currentIndex", 1);
+            mouseClick(child("nextButton"));
+            tryCompare(pager, "currentIndex", 2);
+            compare(TestSupport.storedValue("onboarding_done"), undefined);
+        }
+
+        function test_swipe_follows_the_page() {
+            var pager = child("onboardingPager");
+            waitForRendering(screen);
+            var y = pager.height / 2;
+            var finger = touchEvent(pager);
+            finger.press(0, pager, pager.width * 0.9, y).commit();
+            for (var step = 1; step <= 10; ++step) {
+                wait(16);
+                finger.move(0, pager, pager.width * (0.9 - 0.07 * step), y).commit();
+            }
+            finger.release(0, pager, pager.width * 0.2, y).commit();
+            tryCompare(pager, "currentIndex", 1);
+            tryCompare(child("nextButton"), "text", "Next");
+        }
+
+        function test_skip_finishes_at_once() {
+            mouseClick(child("skipButton"));
+            waitForLocation("/auth/login");
+            compare(TestSupport.storedValue("onboarding_done"), "true");
+        }
+
+        function test_get_started_finishes() {
+            child("onboardingPager").currentIndex = 3;
+            tryCompare(child("nextButton"), "text", "Get Started");
+            mouseClick(child("nextButton"));
+            waitForLocation("/auth/login");
+            compare(TestSupport.storedValue("onboarding_done"), "true");
+        }
+
+        function test_failed_write_keeps_the_screen() {
+            TestSupport.failWrites(true);
+            mouseClick(child("skipButton"));
+            tryVerify(function () { return child("onboardingError").visible; });
+            verify(child("onboardingError").text.indexOf("disk full") >= 0);
+            compare(TestSupport.storedValue("onboarding_done"), undefined);
+            compare(App.router.location, "/onboarding");
+            // The button works again once the store does.
+            TestSupport.failWrites(false);
+            mouseClick(child("skipButton"));
+            waitForLocation("/auth/login");
+        }
+    }
+}

@@ -1,0 +1,116 @@
+import QtQuick
+import QtTest
+import Corvane
+
+Item {
+    id: root
+    width: 480
+    height: 820
+
+    Component {
+        id: mainComponent
+        Main {
+            anchors.fill: parent
+        }
+    }
+
+    TestCase {
+        name: "Shell"
+        when: windowShown
+
+        property var main: null
+
+        function init() {
+            useLanguage("en");
+            TestSupport.setSession(true, true);
+            waitForLocation("/home");
+            main = createTemporaryObject(mainComponent, root);
+            verify(main);
+            // Rows and columns are laid out with the next frame.
+            tryVerify(function () {
+                var tab = findChild(main, "tab_/profile");
+                return tab !== null && tab.x > 0;
+            });
+            tryCompare(child("rootStack"), "busy", false);
+        }
+
+        // The router is rebuilt on every session change, so the current one
+        // is looked up on every poll.
+        function waitForLocation(location) {
+            tryVerify(function () { return App.router && App.router.location === location; },
+                      5000, "location " + location);
+        }
+
+        function useLanguage(code) {
+            TestSupport.setLanguage(code);
+            tryCompare(App, "language", code);
+        }
+
+        function child(name) {
+            var found = findChild(main, name);
+            verify(found, "no item named " + name);
+            return found;
+        }
+
+        function tabLabel(path) {
+            var tab = child("tab_" + path);
+            return tab.modelData.label;
+        }
+
+        function test_tab_labels_data() {
+            return [
+                {tag: "en", language: "en", labels: ["VPN", "Regions", "Keys", "Profile"]},
+                {tag: "ru", language: "ru", labels: ["VPN", "Регионы", "Ключи", "Профиль"]}
+            ];
+        }
+
+        function test_tab_labels(data) {
+            useLanguage(data.language);
+            var paths = ["/home", "/regions", "/keys", "/profile"];
+            for (var i = 0; i < paths.length; ++i)
+                tryCompare(child("tab_" + paths[i]).modelData, "label", data.labels[i]);
+        }
+
+        function test_tab_tap_goes_and_selects() {
+            mouseClick(child("tab_/regions"));
+            waitForLocation("/regions");
+            tryVerify(function () { return child("tab_/regions").selected; });
+            verify(!child("tab_/home").selected);
+            compare(Qt.colorEqual(child("tab_/regions").tint, AppTheme.primary), true);
+        }
+
+        function test_child_route_selects_its_tab() {
+            App.router.push("/keys/add");
+            tryCompare(App.router, "selectedTab", 2);
+            tryVerify(function () { return child("tab_/keys").selected; });
+            App.router.go("/news");
+            tryCompare(App.router, "selectedTab", 0);
+        }
+
+        function test_not_found_leads_home() {
+            App.router.push("/plans");
+            waitForLocation("/plans");
+            // The button of the page on top (the "/home" page below is a
+            // not-found page too until its screen exists).
+            var home = null;
+            tryVerify(function () {
+                var top = child("shellStack").currentItem;
+                home = top ? findChild(top, "notFoundHome") : null;
+                return home !== null && home.visible && home.width > 0;
+            });
+            // A stack takes no input while a transition runs.
+            tryCompare(child("shellStack"), "busy", false);
+            tryCompare(child("rootStack"), "busy", false);
+            mouseClick(home);
+            waitForLocation("/home");
+            compare(App.router.pages.length, 1);
+        }
+
+        function test_sign_out_covers_the_shell() {
+            TestSupport.setSession(true, false);
+            waitForLocation("/auth/login");
+            tryCompare(child("rootStack"), "depth", 1);
+            tryVerify(function () { return findChild(main, "tabBar") === null; }, 3000);
+        }
+    }
+}

@@ -1,0 +1,92 @@
+// Qt Quick tests of the frame's screens (tests/qml/qml/tst_*.qml). Every QML
+// test file gets a fresh engine, and with it a fresh provider container over
+// an in-memory secure store; the QML side steers it through TestSupport.
+
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QtQuickTest>
+#include <memory>
+
+#include "app.h"
+#include "core/container/provider_container.h"
+#include "core/providers/locale_provider.h"
+#include "core/providers/onboarding_provider.h"
+#include "core/storage/in_memory_secure_store.h"
+#include "core/storage/secure_store.h"
+#include "features/auth/providers/auth_providers.h"
+
+using namespace corvane;
+
+namespace {
+
+bool g_signedIn = false;
+
+QCoro::Task<bool> sessionValue(Ref) {
+    co_return g_signedIn;
+}
+
+}  // namespace
+
+class TestSupport : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TestSupport(QObject *parent) : QObject(parent) {
+        g_signedIn = false;
+        m_store = std::make_shared<InMemorySecureStore>();
+        m_container = new ProviderContainer(this);
+        m_container->overrideWithValue(secureStorageProvider,
+                                       std::shared_ptr<SecureStore>(m_store));
+        m_container->overrideProvider(authStateProvider, &sessionValue);
+        m_app = new CorvaneVpnApp(m_container, this);
+        m_app->bindToProviders();
+    }
+
+    CorvaneVpnApp *app() const { return m_app; }
+
+    // Picks the language the way the profile screen does; QML waits for
+    // App.language to follow.
+    Q_INVOKABLE void setLanguage(const QString &code) {
+        QCoro::connect(m_container->notifier(localeProvider)->setLocale(code), this, [] {});
+    }
+    Q_INVOKABLE QVariant storedValue(const QString &key) const {
+        return m_store->values().contains(key) ? QVariant(m_store->values().value(key))
+                                               : QVariant();
+    }
+    Q_INVOKABLE void failWrites(bool fail) {
+        m_store->setWriteFailure(fail ? std::optional<QString>("disk full") : std::nullopt);
+    }
+    // A returning user: onboarding done and (optionally) signed in.
+    Q_INVOKABLE void setSession(bool onboarded, bool signedIn) {
+        QHash<QString, QString> values = m_store->values();
+        if (onboarded) {
+            values.insert("onboarding_done", "true");
+        } else {
+            values.remove("onboarding_done");
+        }
+        m_store->setValues(values);
+        g_signedIn = signedIn;
+        m_container->invalidate(onboardingDoneProvider);
+        m_container->invalidate(authStateProvider);
+    }
+
+private:
+    std::shared_ptr<InMemorySecureStore> m_store;
+    ProviderContainer *m_container;
+    CorvaneVpnApp *m_app;
+};
+
+class Setup : public QObject {
+    Q_OBJECT
+
+public slots:
+    void qmlEngineAvailable(QQmlEngine *engine) {
+        engine->addImportPath(QStringLiteral("qrc:/"));
+        auto *support = new TestSupport(engine);
+        CorvaneVpnApp::install(engine, support->app());
+        engine->rootContext()->setContextProperty(QStringLiteral("TestSupport"), support);
+    }
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(qml_screens, Setup)
+#include "tst_qml_screens.moc"
