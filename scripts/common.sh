@@ -31,6 +31,7 @@ CORVANE_PACKAGES=(
   qml6-module-qttest
   xvfb
   xauth
+  g++-mingw-w64-x86-64-win32
   dbus
   gnome-keyring
   libsecret-1-0
@@ -67,5 +68,32 @@ corvane_build() {
     cmake --build --preset "$preset" --target "$@"
   else
     cmake --build --preset "$preset"
+  fi
+}
+
+# corvane_win32_check PRESET
+# Cross-compiles the host's Windows files (Win32 and the standard library
+# only) with mingw-w64, together with a small console program that calls the
+# single-instance and job-object code, and the resource script (manifest,
+# icon, version block). Runs the program when wine is present.
+corvane_win32_check() {
+  local preset=$1
+  local out="build/$preset/win32-check"
+  local cxx=x86_64-w64-mingw32-g++
+  local windres=x86_64-w64-mingw32-windres
+  if command -v x86_64-w64-mingw32-g++-win32 >/dev/null; then
+    cxx=x86_64-w64-mingw32-g++-win32
+  fi
+  mkdir -p "$out"
+  "$cxx" -std=c++20 -Wall -Wextra -Werror -municode -DUNICODE -D_UNICODE \
+    -Ihost -I"build/$preset/generated" \
+    host/startup.cpp host/platform/win32/*.cpp tests/host/win32/win32_startup_check.cpp \
+    -static -lshell32 -ldwmapi -ladvapi32 -lole32 -luser32 \
+    -o "$out/win32_startup_check.exe"
+  "$windres" -Ihost/resources -Ihost/platform/win32 -I"build/$preset/generated" \
+    host/platform/win32/corvane_vpn.rc -O coff -o "$out/corvane_vpn_resources.o"
+  echo "Windows host files compile with mingw-w64: $out/win32_startup_check.exe"
+  if command -v wine >/dev/null; then
+    WINEDEBUG=-all wine "$out/win32_startup_check.exe"
   fi
 }

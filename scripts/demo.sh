@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the application and starts it. Works on a
 # desktop and under xvfb-run. Extra arguments go to the program.
+#
+# The demo skips the elevation step (--no-elevate). Without a desktop session
+# (xvfb-run on a server) it runs inside its own D-Bus session with a
+# throw-away keyring and data folder, so the secure store works and every
+# demo starts as a first start (onboarding).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
@@ -8,4 +13,15 @@ source scripts/common.sh
 corvane_install_packages
 corvane_build dev corvane_vpn app
 
-exec build/dev/bin/corvane_vpn "$@"
+program=(build/dev/bin/corvane_vpn --no-elevate "$@")
+if [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+  exec "${program[@]}"
+fi
+
+sandbox=$(mktemp -d)
+trap 'rm -rf "$sandbox"' EXIT
+export XDG_DATA_HOME="$sandbox/data" XDG_CONFIG_HOME="$sandbox/config"
+mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
+dbus-run-session -- bash -c '
+  printf "" | gnome-keyring-daemon --unlock --components=secrets >/dev/null
+  "$@"' demo "${program[@]}"

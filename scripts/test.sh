@@ -12,6 +12,7 @@ fi
 
 corvane_install_packages
 corvane_build "$preset"
+corvane_win32_check "$preset"
 
 export QT_QPA_PLATFORM=offscreen
 cd "build/$preset"

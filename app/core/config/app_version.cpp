@@ -1,0 +1,11 @@
+#include "core/config/app_version.h"
+
+#include "corvane_version.h"
+
+namespace corvane {
+
+QString appVersion() {
+    return QStringLiteral(CORVANE_VERSION_STRING);
+}
+
+}  // namespace corvane

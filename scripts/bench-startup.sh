@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Start-up measurement: 10 starts of `corvane_vpn --no-elevate` to its first
+# drawn frame next to 10 starts of a minimal Qt Quick window (startup_probe)
+# built in the same tree, and the resident memory of each one second after
+# its first frame. Goals: start-up ratio <= 1.5; memory at most the minimal
+# window's plus 40 MB.
+#
+# Usage: scripts/bench-startup.sh [runs]     (QT_QPA_PLATFORM defaults to offscreen)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/common.sh
+
+runs=${1:-10}
+preset=${CORVANE_PRESET:-dev}
+corvane_build "$preset" corvane_vpn app startup_probe >/dev/null
+bin="build/$preset/bin"
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+
+# run_once PROGRAM [ARGS...] -> prints "startup_ms rss_kb"
+run_once() {
+  local sandbox
+  sandbox=$(mktemp -d)
+  mkdir -p "$sandbox/home" "$sandbox/tmp"
+  local start output first rss
+  start=$(date +%s%3N)
+  output=$(env -u DBUS_SESSION_BUS_ADDRESS HOME="$sandbox/home" TMPDIR="$sandbox/tmp" \
+    XDG_DATA_HOME="$sandbox/home/.local/share" XDG_CONFIG_HOME="$sandbox/home/.config" \
+    CORVANE_STARTUP_TRACE=1 CORVANE_QUIT_AFTER_MS=1000 "$@" 2>/dev/null)
+  rm -rf "$sandbox"
+  first=$(sed -n 's/^first-frame-epoch-ms=//p' <<<"$output")
+  rss=$(sed -n 's/^rss-kb=//p' <<<"$output")
+  if [ -z "$first" ] || [ -z "$rss" ]; then
+    echo "no trace from $1" >&2
+    return 1
+  fi
+  echo "$((first - start)) $rss"
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+measure() {
+  local label=$1
+  shift
+  local times=() memories=() i result
+  for ((i = 1; i <= runs; i++)); do
+    result=$(run_once "$@")
+    times+=("${result% *}")
+    memories+=("${result#* }")
+  done
+  echo "$label start-up ms: ${times[*]}" >&2
+  echo "$label rss KiB:     ${memories[*]}" >&2
+  echo "$(printf '%s\n' "${times[@]}" | median) $(printf '%s\n' "${memories[@]}" | median)"
+}
+
+# One start of each first, so that neither pays for a cold disk cache.
+run_once "$bin/startup_probe" >/dev/null
+run_once "$bin/corvane_vpn" --no-elevate >/dev/null
+
+app=$(measure corvane_vpn "$bin/corvane_vpn" --no-elevate)
+probe=$(measure minimal "$bin/startup_probe")
+read -r app_ms app_kb <<<"$app"
+read -r probe_ms probe_kb <<<"$probe"
+
+ratio=$(awk -v a="$app_ms" -v b="$probe_ms" 'BEGIN { printf "%.2f", a / b }')
+extra_mb=$(awk -v a="$app_kb" -v b="$probe_kb" 'BEGIN { printf "%.1f", (a - b) / 1024 }')
+echo "median start-up: corvane_vpn ${app_ms} ms, minimal window ${probe_ms} ms, ratio ${ratio} (goal <= 1.5)"
+echo "median memory:   corvane_vpn $((app_kb / 1024)) MB, minimal window $((probe_kb / 1024)) MB, extra ${extra_mb} MB (goal <= 40)"
+ok=$(awk -v r="$ratio" -v m="$extra_mb" 'BEGIN { print (r <= 1.5 && m <= 40) ? "yes" : "no" }')
+echo "goals met: $ok"
+[ "$ok" = yes ]
