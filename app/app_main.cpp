@@ -17,6 +17,7 @@
 #include "core/platform/qt_tray_service.h"
 #include "core/platform/qt_window_manager.h"
 #include "core/theme/app_theme.h"
+#include "features/vpn/services/desktop_vpn_engine.h"
 #include "windows_shell.h"
 
 namespace corvane {
@@ -34,6 +35,7 @@ public:
           window(new QtWindowManager(context->window, this)),
           tray(context->trayIcon != nullptr ? new QtTrayService(context->trayIcon, this) : nullptr),
           backdrop(std::make_unique<HostBackdropService>(context->backdrop, context->window)),
+          engine(new WindowsVpnEngine(VpnEngineOptions{}, this)),
           executableDir(context->executableDir) {}
 
     ProviderContainer *container;
@@ -41,14 +43,20 @@ public:
     QtWindowManager *window;
     QtTrayService *tray;
     std::unique_ptr<HostBackdropService> backdrop;
+    // The tunnel engine whose disconnect runs before the tray quits. Until
+    // the connection controller holds the engine in a provider, the root
+    // owns it.
+    WindowsVpnEngine *engine;
     QString executableDir;
     QPointer<WindowsAppWrapper> wrapper;
 };
 
-// Stops the tunnel before the tray quits the application.
-QCoro::Task<void> disconnectTunnel(QPointer<ProviderContainer> container) {
-    Q_UNUSED(container);
-    co_return;
+// Stops the tunnel before the tray quits the application: the engine ends
+// the core process and removes its session folder.
+QCoro::Task<void> disconnectTunnel(QPointer<VpnEngine> engine) {
+    if (engine) {
+        co_await engine->disconnect();
+    }
 }
 
 // The asynchronous part of the start: window, backdrop and tray, then the
@@ -61,9 +69,9 @@ QCoro::Task<void> startShell(QPointer<ApplicationRoot> root) {
     if (!root) {
         co_return;
     }
-    QPointer<ProviderContainer> container(root->container);
+    QPointer<VpnEngine> engine(root->engine);
     root->wrapper = new WindowsAppWrapper(
-        root->window, root->tray, [container] { return disconnectTunnel(container); }, root);
+        root->window, root->tray, [engine] { return disconnectTunnel(engine); }, root);
 }
 
 void reportScreenErrors(QQuickView *view) {

@@ -31,6 +31,7 @@ Item {
 
     PaintedSurface {
         id: surface
+        objectName: "buttonSurface"
         margin: 40
         x: -margin
         y: -margin
@@ -45,6 +46,7 @@ Item {
     }
 
     Row {
+        objectName: "buttonContent"
         anchors.centerIn: parent
         spacing: 10
         visible: !button.loading
@@ -67,6 +69,7 @@ Item {
     }
 
     ProgressRing {
+        objectName: "buttonRing"
         anchors.centerIn: parent
         visible: button.loading
         running: button.loading

@@ -1,0 +1,92 @@
+import QtQuick
+import QtTest
+import Corvane
+
+Item {
+    id: root
+    width: 480
+    height: 820
+
+    property int actions: 0
+    property int taps: 0
+
+    Column {
+        width: 400
+        x: 40
+        y: 40
+        spacing: 24
+
+        GradientButton {
+            id: withAction
+            text: "Connect"
+            action: function () { root.actions += 1; }
+        }
+        GradientButton {
+            id: withoutAction
+            text: "Connect"
+        }
+        GradientButton {
+            id: loading
+            text: "Connect"
+            loading: true
+            icon: "arrow_forward"
+            action: function () { root.actions += 1; }
+        }
+        GlassCard {
+            id: card
+            width: 400
+            height: 120
+            tapped: function () { root.taps += 1; }
+            Text {
+                text: "card"
+            }
+        }
+    }
+
+    TestCase {
+        name: "SharedControls"
+        when: windowShown
+
+        function init() {
+            root.actions = 0;
+            root.taps = 0;
+            waitForRendering(root);
+        }
+
+        function test_action_runs_on_release() {
+            mousePress(withAction);
+            tryCompare(withAction, "scale", 0.96);
+            compare(root.actions, 0);
+            mouseRelease(withAction);
+            compare(root.actions, 1);
+            tryCompare(withAction, "scale", 1.0);
+            verify(Qt.colorEqual(findChild(withAction, "buttonSurface").startColor, AppTheme.primary));
+        }
+
+        function test_without_action_is_flat_and_inert() {
+            var surface = findChild(withoutAction, "buttonSurface");
+            verify(Qt.colorEqual(surface.startColor, AppTheme.muted));
+            verify(Qt.colorEqual(surface.endColor, AppTheme.muted));
+            compare(surface.shadowColor.a, 0);
+            mousePress(withoutAction);
+            wait(150);
+            compare(withoutAction.scale, 1.0);
+            mouseRelease(withoutAction);
+            compare(root.actions, 0);
+        }
+
+        function test_loading_shows_only_the_ring() {
+            verify(!findChild(loading, "buttonContent").visible);
+            verify(findChild(loading, "buttonRing").visible);
+            verify(!findChild(withAction, "buttonRing").visible);
+            // The flag only changes the content: a release still runs the action.
+            mouseClick(loading);
+            compare(root.actions, 1);
+        }
+
+        function test_card_tap() {
+            mouseClick(card);
+            compare(root.taps, 1);
+        }
+    }
+}
