@@ -123,6 +123,16 @@ private slots:
         if (root && setpriv.isEmpty()) {
             QSKIP("needs setpriv to run the program as an unprivileged user");
         }
+        const QString executable = test::binPath("corvane_vpn");
+        if (root) {
+            // A build folder under a private home cannot be reached as nobody.
+            QProcess probe;
+            probe.start(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups", "/bin/test",
+                                  "-x", executable});
+            if (!probe.waitForFinished(10000) || probe.exitCode() != 0) {
+                QSKIP("the built program is not reachable for an unprivileged user");
+            }
+        }
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
@@ -143,7 +153,6 @@ private slots:
         env.insert("TMPDIR", folder.path());
         QProcess program;
         program.setProcessEnvironment(env);
-        const QString executable = test::binPath("corvane_vpn");
         if (root) {
             program.start(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups", executable,
                                     "--flag"});
