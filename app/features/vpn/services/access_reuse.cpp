@@ -1,0 +1,90 @@
+#include "features/vpn/services/access_reuse.h"
+
+#include <QDateTime>
+#include <QList>
+
+#include "core/utils/retry_api_read.h"
+#include "features/vpn/models/region_model.h"
+#include "features/vpn/services/vpn_api_service.h"
+
+namespace corvane {
+
+namespace {
+
+bool usable(const std::optional<VpnAccessModel> &access) {
+    if (!access || access->accessValue.trimmed().isEmpty()) {
+        return false;
+    }
+    return !access->expiresAt || *access->expiresAt > QDateTime::currentDateTimeUtc();
+}
+
+QCoro::Task<VpnAccessModel> lookUp(std::shared_ptr<VpnApiService> service,
+                                   LookupIsCurrent isCurrent, std::optional<qint64> regionId) {
+    const std::optional<VpnAccessModel> current =
+        co_await readCurrentAccessForConnection(service, isCurrent);
+    _checkCurrent(isCurrent);
+    if (usable(current) && (!regionId || current->regionId == regionId)) {
+        co_return *current;
+    }
+
+    std::optional<qint64> chosen = regionId;
+    if (!chosen) {
+        const QList<RegionModel> regions = co_await service->getRegions();
+        _checkCurrent(isCurrent);
+        for (const RegionModel &region : regions) {
+            if (region.isActive) {
+                chosen = region.id;
+                break;
+            }
+        }
+        if (!chosen) {
+            throw StateError(QStringLiteral("No available VPN regions"));
+        }
+    }
+
+    VpnAccessModel created = co_await service->createVpnAccess(*chosen);
+    _checkCurrent(isCurrent);
+    co_return created;
+}
+
+}  // namespace
+
+QString ProfileLookupCancelled::displayText() const {
+    return QStringLiteral("ProfileLookupCancelled");
+}
+
+void _checkCurrent(const LookupIsCurrent &isCurrent) {
+    if (isCurrent && !isCurrent()) {
+        throw ProfileLookupCancelled();
+    }
+}
+
+QCoro::Task<std::optional<VpnAccessModel>> readCurrentAccessForConnection(
+    std::shared_ptr<VpnApiService> service, LookupIsCurrent isCurrent) {
+    _checkCurrent(isCurrent);
+    std::optional<VpnAccessModel> access;
+    try {
+        access = co_await retryTransientApiRead<std::optional<VpnAccessModel>>(
+            [service] { return service->getCurrentVpnAccess(); },
+            isCurrent ? isCurrent : LookupIsCurrent([] { return true; }));
+    } catch (...) {
+        // A cancelled lookup reports the cancellation, not the failure.
+        _checkCurrent(isCurrent);
+        throw;
+    }
+    _checkCurrent(isCurrent);
+    co_return access;
+}
+
+QCoro::Task<VpnAccessModel> accessForConnection(std::shared_ptr<VpnApiService> service,
+                                                LookupIsCurrent isCurrent,
+                                                std::optional<qint64> regionId) {
+    try {
+        co_return co_await lookUp(std::move(service), isCurrent, regionId);
+    } catch (...) {
+        _checkCurrent(isCurrent);
+        throw;
+    }
+}
+
+}  // namespace corvane
