@@ -1,0 +1,428 @@
+#include "features/vpn/services/vpn_service.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+#include <coroutine>
+
+#include "core/http/http_error.h"
+#include "core/providers/settings.h"
+#include "core/utils/diagnostic_text.h"
+#include "features/vpn/providers/vpn_api_providers.h"
+#include "features/vpn/services/access_reuse.h"
+#include "features/vpn/services/desktop_vpn_engine.h"
+#include "features/vpn/services/vpn_api_service.h"
+#include "features/vpn/services/windows_config.h"
+
+namespace corvane {
+
+namespace {
+
+const QString kDisconnected = QStringLiteral("disconnected");
+const QString kConnecting = QStringLiteral("connecting");
+const QString kConnected = QStringLiteral("connected");
+const QString kDisconnecting = QStringLiteral("disconnecting");
+const QString kError = QStringLiteral("error");
+
+// Shown when an engine reports a failed start only as the text "error".
+const QString kStartFailedText =
+    QStringLiteral("Не удалось запустить VPN. Откройте диагностику и повторите подключение.");
+const QString kAlreadyRunningText = QStringLiteral("VPN уже работает. Используйте его для входа.");
+const QString kSubscriptionExpired = QStringLiteral("subscription_expired");
+
+// Resumes the coroutine after every event already posted to this thread.
+// The engine queues its state texts; waiting for them here means a caller
+// that awaited a connect or disconnect already sees the state it caused.
+struct AfterPostedEvents {
+    bool await_ready() const noexcept { return QCoreApplication::instance() == nullptr; }
+    void await_suspend(std::coroutine_handle<> handle) const {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [handle] { handle.resume(); }, Qt::QueuedConnection);
+    }
+    void await_resume() const noexcept {}
+};
+
+QString publishedText(const std::exception_ptr &error) {
+    return redactVpnLog(errorDisplayText(error));
+}
+
+std::shared_ptr<VpnEngine> _createPlatformEngine() {
+    return std::make_shared<WindowsVpnEngine>();
+}
+
+}  // namespace
+
+VpnState VpnState::copyWith(Changes changes) const {
+    VpnState copy = *this;
+    if (changes.status) {
+        copy.status = std::move(*changes.status);
+    }
+    if (changes.stats) {
+        copy.stats = std::move(*changes.stats);
+    }
+    if (changes.selectedRegionId) {
+        copy.selectedRegionId = changes.selectedRegionId;
+    }
+    copy.errorMessage = std::move(changes.errorMessage);
+    if (changes.subscriptionExpired) {
+        copy.subscriptionExpired = *changes.subscriptionExpired;
+    }
+    return copy;
+}
+
+const Provider<std::shared_ptr<VpnEngine>> vpnEngineProvider{
+    QStringLiteral("vpnEngineProvider"), [](Ref) { return _createPlatformEngine(); }};
+
+const NotifierProvider<VpnNotifier> vpnNotifierProvider{QStringLiteral("vpnNotifierProvider")};
+
+VpnNotifier::VpnNotifier(VpnNotifierTimings timings) : m_timings(timings) {}
+
+VpnNotifier::~VpnNotifier() = default;
+
+VpnState VpnNotifier::build() {
+    m_engine = ref().watch(vpnEngineProvider);
+    m_stateTextSub =
+        QObject::connect(m_engine.get(), &VpnEngine::stateText, this, &VpnNotifier::_onEngineState);
+    m_stateErrorSub = QObject::connect(m_engine.get(), &VpnEngine::stateError, this,
+                                       &VpnNotifier::_onEngineError);
+
+    m_statsCopyTimer = new QTimer(this);
+    m_statsCopyTimer->setInterval(m_timings.statsCopyInterval);
+    QObject::connect(m_statsCopyTimer, &QTimer::timeout, this, &VpnNotifier::_copyStats);
+    m_statsCopyTimer->start();
+
+    m_subscriptionTimer = new QTimer(this);
+    m_subscriptionTimer->setInterval(m_timings.subscriptionInterval);
+    // The check runs on its own; it guards itself against this notifier going away.
+    QObject::connect(m_subscriptionTimer, &QTimer::timeout, this, [this] { _checkSubscription(); });
+    m_subscriptionTimer->start();
+
+    QPointer<VpnNotifier> self(this);
+    ref().onDispose([self] {
+        if (self) {
+            self->dispose();
+        }
+    });
+    return VpnState();
+}
+
+void VpnNotifier::dispose() {
+    if (m_disposed) {
+        return;
+    }
+    m_disposed = true;
+    ++m_connectGeneration;
+    QObject::disconnect(m_stateTextSub);
+    QObject::disconnect(m_stateErrorSub);
+    if (m_statsCopyTimer) {
+        m_statsCopyTimer->stop();
+    }
+    if (m_subscriptionTimer) {
+        m_subscriptionTimer->stop();
+    }
+}
+
+bool VpnNotifier::_busy() const {
+    return m_connecting || m_disconnecting;
+}
+
+void VpnNotifier::_onEngineState(const QString &status) {
+    if (!_alive()) {
+        return;
+    }
+    if (status == kError) {
+        setState(state().copyWith({.status = status, .errorMessage = kStartFailedText}));
+    } else {
+        setState(state().copyWith({.status = status}));
+    }
+}
+
+void VpnNotifier::_onEngineError(const std::exception_ptr &error) {
+    if (!_alive()) {
+        return;
+    }
+    setState(state().copyWith({.status = kError, .errorMessage = publishedText(error)}));
+}
+
+void VpnNotifier::_publishFailure(const std::exception_ptr &error) {
+    setState(state().copyWith({.status = kError, .errorMessage = publishedText(error)}));
+}
+
+void VpnNotifier::_copyStats() {
+    // The engine keeps its latest sample at hand, so the copy never waits.
+    if (!_alive() || !state().isConnected()) {
+        return;
+    }
+    try {
+        setState(state().copyWith(
+            {.stats = m_engine->getStats(), .errorMessage = state().errorMessage}));
+    } catch (...) {
+        // A missing sample is not worth a word; the next tick tries again.
+    }
+}
+
+QCoro::Task<void> VpnNotifier::_connectConfig(std::function<QByteArray()> buildConfig,
+                                              bool loginOnly, std::optional<qint64> regionId) {
+    cancelProfileLookup();
+    m_connecting = true;
+    const int g = ++m_connectGeneration;
+    setState(state().copyWith({.status = kConnecting,
+                               .selectedRegionId = regionId,
+                               .errorMessage = std::nullopt,
+                               .subscriptionExpired = false}));
+
+    QPointer<VpnNotifier> self(this);
+    std::shared_ptr<VpnEngine> engine = m_engine;
+    std::exception_ptr failure;
+    try {
+        const QString config = QString::fromUtf8(buildConfig());
+        auto *windowsEngine = loginOnly ? dynamic_cast<WindowsVpnEngine *>(engine.get()) : nullptr;
+        if (windowsEngine) {
+            co_await windowsEngine->connectForLogin(config);
+        } else {
+            co_await engine->connect(config);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) {
+        co_await AfterPostedEvents{};
+    }
+    if (self && self->m_connectGeneration == g) {
+        self->m_connecting = false;
+        if (failure && self->_alive()) {
+            self->_publishFailure(failure);
+        }
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+QCoro::Task<void> VpnNotifier::connect(QString accessValue, std::optional<qint64> regionId) {
+    if (_busy()) {
+        co_return;
+    }
+    m_lastAccessValue = accessValue;
+    m_lastRegionId = regionId;
+    m_lastRawConfig.reset();
+    m_lastRawConfigId.reset();
+    m_externalConnection = false;
+    QPointer<VpnNotifier> self(this);
+    co_await _connectConfig(
+        [self, accessValue]() -> QByteArray {
+            // The ad-blocker choice as it is when the document is made.
+            bool adBlocker = AppSettings().adBlocker;
+            if (self) {
+                adBlocker = self->ref().read(settingsProvider).adBlocker;
+            }
+            return buildWindowsConfig(accessValue, adBlocker);
+        },
+        false, regionId);
+}
+
+QCoro::Task<void> VpnNotifier::connectWithRawConfig(QString config, QString keyId) {
+    if (_busy()) {
+        co_return;
+    }
+    m_lastAccessValue.reset();
+    m_lastRegionId.reset();
+    m_lastRawConfig = config;
+    m_lastRawConfigId = keyId;
+    m_externalConnection = true;
+    co_await _connectConfig([config] { return config.toUtf8(); }, false, std::nullopt);
+}
+
+QCoro::Task<int> VpnNotifier::connectLoginTunnel(QString accessValue) {
+    const VpnState &current = state();
+    if (_busy() || current.status == kConnected || current.status == kConnecting ||
+        current.status == kDisconnecting) {
+        throw StateError(kAlreadyRunningText);
+    }
+    m_externalConnection = true;
+    m_lastAccessValue.reset();
+    m_lastRegionId.reset();
+    m_lastRawConfig.reset();
+    m_lastRawConfigId.reset();
+    // The generation the connect below takes.
+    const int token = m_connectGeneration + 1;
+    co_await _connectConfig([accessValue] { return buildWindowsLoginConfig(accessValue); }, true,
+                            std::nullopt);
+    co_return token;
+}
+
+QCoro::Task<void> VpnNotifier::disconnectLoginTunnel(int token) {
+    if (m_connectGeneration == token && m_externalConnection && !m_lastAccessValue &&
+        !m_lastRawConfig) {
+        co_await disconnect();
+    }
+}
+
+QCoro::Task<void> VpnNotifier::disconnect() {
+    cancelProfileLookup();
+    if (m_disconnecting) {
+        co_return;
+    }
+    m_disconnecting = true;
+    ++m_connectGeneration;
+    m_connecting = false;
+
+    QPointer<VpnNotifier> self(this);
+    std::shared_ptr<VpnEngine> engine = m_engine;
+    std::exception_ptr failure;
+    try {
+        co_await engine->disconnect();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) {
+        co_await AfterPostedEvents{};
+    }
+    if (self) {
+        self->m_disconnecting = false;
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+std::function<bool()> VpnNotifier::beginProfileLookup() {
+    const int n = ++m_lookupGeneration;
+    QPointer<VpnNotifier> self(this);
+    return [self, n] { return self && self->_alive() && self->m_lookupGeneration == n; };
+}
+
+void VpnNotifier::cancelProfileLookup() {
+    ++m_lookupGeneration;
+}
+
+QCoro::Task<void> VpnNotifier::_restartOwned(std::function<QCoro::Task<void>()> start,
+                                             CanStart canStart) {
+    QPointer<VpnNotifier> self(this);
+    // The disconnect has cancelled every lookup by the time it returns its
+    // task; a lookup begun after this point vetoes the start.
+    QCoro::Task<void> stopping = disconnect();
+    const int n = m_lookupGeneration;
+    co_await std::move(stopping);
+    if (!self || !self->_alive() || self->m_lookupGeneration != n) {
+        co_return;
+    }
+    if (canStart && !canStart()) {
+        co_return;
+    }
+    co_await start();
+}
+
+QCoro::Task<bool> VpnNotifier::reconnectLast(CanStart canStart) {
+    if (!_alive() || _busy() || state().isConnecting() || (canStart && !canStart())) {
+        co_return true;
+    }
+    QPointer<VpnNotifier> self(this);
+    if (m_lastAccessValue && m_lastRegionId) {
+        const QString accessValue = *m_lastAccessValue;
+        const qint64 regionId = *m_lastRegionId;
+        co_await _restartOwned(
+            [self, accessValue, regionId] { return self->connect(accessValue, regionId); },
+            canStart);
+        co_return true;
+    }
+    if (m_lastRawConfig) {
+        const QString config = *m_lastRawConfig;
+        const QString keyId = m_lastRawConfigId.value_or(QString());
+        co_await _restartOwned(
+            [self, config, keyId] { return self->connectWithRawConfig(config, keyId); }, canStart);
+        co_return true;
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> VpnNotifier::reconnectCurrent(std::shared_ptr<VpnApiService> api,
+                                                CanStart canStart) {
+    const std::function<bool()> isCurrent = beginProfileLookup();
+    QPointer<VpnNotifier> self(this);
+    if (co_await reconnectLast(canStart)) {
+        co_return true;
+    }
+    const std::function<bool()> stillWanted = [isCurrent, canStart] {
+        return isCurrent() && (!canStart || canStart());
+    };
+    if (!stillWanted()) {
+        co_return true;
+    }
+    const std::optional<VpnAccessModel> access =
+        co_await readCurrentAccessForConnection(api, stillWanted);
+    if (!self || !stillWanted()) {
+        co_return true;
+    }
+    if (!access || !access->regionId || access->accessValue.trimmed().isEmpty()) {
+        co_return false;
+    }
+    const VpnState &current = self->state();
+    if (self->_busy() || current.status == kConnecting || current.status == kDisconnecting) {
+        co_return true;
+    }
+    const QString accessValue = access->accessValue;
+    const qint64 regionId = *access->regionId;
+    if (current.isConnected()) {
+        co_await self->_restartOwned(
+            [self, accessValue, regionId] { return self->connect(accessValue, regionId); },
+            canStart);
+    } else {
+        co_await self->connect(accessValue, regionId);
+    }
+    co_return true;
+}
+
+QCoro::Task<void> VpnNotifier::_checkSubscription() {
+    if (!_alive() || !state().isConnected() || m_externalConnection ||
+        state().subscriptionExpired || m_checkingSubscription) {
+        co_return;
+    }
+    std::shared_ptr<VpnApiService> api;
+    try {
+        api = ref().read(vpnApiServiceProvider);
+    } catch (...) {
+        co_return;  // no service to ask; the next tick tries again
+    }
+    m_checkingSubscription = true;
+    const int g = m_connectGeneration;
+    QPointer<VpnNotifier> self(this);
+
+    bool refused = false;
+    try {
+        co_await api->getCurrentVpnAccess();
+    } catch (const HttpError &error) {
+        refused = error.statusCode() == 403;
+    } catch (...) {
+        // A failed check says nothing about the subscription.
+    }
+    if (!self) {
+        co_return;
+    }
+    if (refused && self->_alive() && self->m_connectGeneration == g &&
+        !self->m_externalConnection) {
+        self->cancelProfileLookup();
+        std::shared_ptr<VpnEngine> engine = self->m_engine;
+        bool stopped = true;
+        try {
+            // The engine directly, not disconnect(): the generation stays g,
+            // so a connect started meanwhile wins over this.
+            co_await engine->disconnect();
+        } catch (...) {
+            stopped = false;
+        }
+        if (stopped) {
+            co_await AfterPostedEvents{};
+        }
+        if (stopped && self && self->_alive() && self->m_connectGeneration == g) {
+            self->setState(self->state().copyWith({.status = kDisconnected,
+                                                   .errorMessage = kSubscriptionExpired,
+                                                   .subscriptionExpired = true}));
+        }
+    }
+    if (self) {
+        self->m_checkingSubscription = false;
+    }
+}
+
+}  // namespace corvane
