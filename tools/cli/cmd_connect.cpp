@@ -1,7 +1,6 @@
 // corvane connect: runs the tunnel engine headless for one share link,
 // printing every state, every error and the traffic figures until Ctrl-C.
 #include <QCoreApplication>
-#include <QSocketNotifier>
 #include <QTimer>
 #include <memory>
 
@@ -12,15 +11,7 @@
 #include "features/keys/services/vpn_key_parser.h"
 #include "features/vpn/services/desktop_vpn_engine.h"
 #include "features/vpn/services/windows_config.h"
-
-#ifdef Q_OS_UNIX
-#include <sys/socket.h>
-#include <unistd.h>
-#include <csignal>
-#endif
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
+#include "stop_signals.h"
 
 namespace corvane::cli {
 namespace {
@@ -96,49 +87,6 @@ QCoro::Task<void> startSession(std::shared_ptr<Session> session, QString documen
         });
     }
 }
-
-#ifdef Q_OS_UNIX
-int signalPipe[2] = {-1, -1};
-
-void onSignal(int number) {
-    const char byte = static_cast<char>(number);
-    [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
-}
-
-// Calls onStop on the event loop when SIGINT or SIGTERM arrives.
-bool watchStopSignals(std::function<void()> onStop) {
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) {
-        return false;
-    }
-    struct sigaction action {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
-    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, qApp);
-    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [onStop] {
-        char number = 0;
-        if (::read(signalPipe[0], &number, 1) == 1) {
-            onStop();
-        }
-    });
-    return true;
-}
-#elif defined(Q_OS_WIN)
-std::function<void()> *stopHandler = nullptr;
-
-BOOL WINAPI onConsoleEvent(DWORD) {
-    QMetaObject::invokeMethod(
-        qApp, [] { (*stopHandler)(); }, Qt::QueuedConnection);
-    return TRUE;
-}
-
-bool watchStopSignals(std::function<void()> onStop) {
-    stopHandler = new std::function<void()>(std::move(onStop));
-    return ::SetConsoleCtrlHandler(onConsoleEvent, TRUE) != FALSE;
-}
-#endif
 
 int runConnect(const QStringList &arguments) {
     QString corePath;
