@@ -81,7 +81,8 @@ public:
             }
         }
         if (start == Start::Fail) {
-            post(QStringLiteral("disconnected"));
+            // As the real engine: the failure goes out on the stream as well.
+            sendError(failure);
             std::rethrow_exception(failure);
         }
         post(QStringLiteral("connected"));
@@ -310,7 +311,7 @@ void TestVpnService::connectPublishesConnectingThenConnected() {
     // The state already shows the connection when connect completes.
     QCOMPARE(h.state().status, QStringLiteral("connected"));
     QCOMPARE(seen.first(), QStringLiteral("connecting"));
-    QCOMPARE(seen.last(), QStringLiteral("connected"));
+    QTRY_COMPARE(seen.last(), QStringLiteral("connected"));
     QVERIFY(!h.notifier->externalConnection());
 }
 
@@ -387,6 +388,10 @@ void TestVpnService::engineFailureIsPublishedRedactedAndRaised() {
     QCOMPARE(
         h.state().errorMessage,
         std::optional<QString>(QStringLiteral("Bad state: check failed for [VPN profile hidden]")));
+    // The same failure arriving on the engine's stream changes nothing.
+    spinFor(20ms);
+    QCOMPARE(h.state().status, QStringLiteral("error"));
+    QVERIFY(h.state().errorMessage->endsWith(QStringLiteral("[VPN profile hidden]")));
 }
 
 void TestVpnService::failureOfAnOvertakenConnectIsNotPublished() {
