@@ -1,6 +1,5 @@
 // The connection controller against a scriptable in-process engine, and its
 // subscription check against the service fake.
-#include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
 #include <QPointer>
 #include <QTest>
@@ -63,7 +62,10 @@ public:
         QPointer<FakeVpnEngine> self(this);
         if (start == Start::Hold) {
             holding = true;
-            co_await qCoro(this, &FakeVpnEngine::released);
+            const int releases = m_releases;
+            while (self && self->m_releases == releases) {
+                co_await QCoro::sleepFor(2ms);
+            }
             if (!self) {
                 co_return;
             }
@@ -93,7 +95,7 @@ public:
         ++m_generation;
         QPointer<FakeVpnEngine> self(this);
         post(QStringLiteral("disconnecting"));
-        emit released();
+        ++m_releases;
         co_await QCoro::sleepFor(1ms);
         if (!self) {
             co_return;
@@ -110,7 +112,7 @@ public:
     // Lets a held start finish as scripted now.
     void release(Start outcome) {
         start = outcome;
-        emit released();
+        ++m_releases;
     }
     void sendText(const QString &text) { post(text); }
     void sendError(std::exception_ptr error) {
@@ -118,15 +120,13 @@ public:
             this, [this, error] { emit stateError(error); }, Qt::QueuedConnection);
     }
 
-signals:
-    void released();
-
 private:
     void post(const QString &text) {
         QMetaObject::invokeMethod(
             this, [this, text] { emit stateText(text); }, Qt::QueuedConnection);
     }
     int m_generation = 0;
+    int m_releases = 0;
 };
 
 // A task running on while the test goes on.

@@ -64,9 +64,13 @@ QCoro::Task<std::optional<VpnAccessModel>> readCurrentAccessForConnection(
     _checkCurrent(isCurrent);
     std::optional<VpnAccessModel> access;
     try {
-        access = co_await retryTransientApiRead<std::optional<VpnAccessModel>>(
-            [service] { return service->getCurrentVpnAccess(); },
-            isCurrent ? isCurrent : LookupIsCurrent([] { return true; }));
+        // Named, not temporaries: GCC 12 destroys temporaries of a co_await
+        // expression twice.
+        std::function<QCoro::Task<std::optional<VpnAccessModel>>()> read = [service] {
+            return service->getCurrentVpnAccess();
+        };
+        LookupIsCurrent mayRetry = isCurrent ? isCurrent : LookupIsCurrent([] { return true; });
+        access = co_await retryTransientApiRead<std::optional<VpnAccessModel>>(read, mayRetry);
     } catch (...) {
         // A cancelled lookup reports the cancellation, not the failure.
         _checkCurrent(isCurrent);

@@ -186,7 +186,8 @@ QCoro::Task<void> VpnNotifier::_connectConfig(std::function<QByteArray()> buildC
         failure = std::current_exception();
     }
     if (!failure) {
-        co_await AfterPostedEvents{};
+        AfterPostedEvents queuedStates;
+        co_await queuedStates;
     }
     if (self && self->m_connectGeneration == g) {
         self->m_connecting = false;
@@ -209,16 +210,17 @@ QCoro::Task<void> VpnNotifier::connect(QString accessValue, std::optional<qint64
     m_lastRawConfigId.reset();
     m_externalConnection = false;
     QPointer<VpnNotifier> self(this);
-    co_await _connectConfig(
-        [self, accessValue]() -> QByteArray {
-            // The ad-blocker choice as it is when the document is made.
-            bool adBlocker = AppSettings().adBlocker;
-            if (self) {
-                adBlocker = self->ref().read(settingsProvider).adBlocker;
-            }
-            return buildWindowsConfig(accessValue, adBlocker);
-        },
-        false, regionId);
+    // Named, not a temporary: GCC 12 destroys temporaries of a co_await
+    // expression twice.
+    std::function<QByteArray()> buildConfig = [self, accessValue]() -> QByteArray {
+        // The ad-blocker choice as it is when the document is made.
+        bool adBlocker = AppSettings().adBlocker;
+        if (self) {
+            adBlocker = self->ref().read(settingsProvider).adBlocker;
+        }
+        return buildWindowsConfig(accessValue, adBlocker);
+    };
+    co_await _connectConfig(buildConfig, false, regionId);
 }
 
 QCoro::Task<void> VpnNotifier::connectWithRawConfig(QString config, QString keyId) {
@@ -230,7 +232,8 @@ QCoro::Task<void> VpnNotifier::connectWithRawConfig(QString config, QString keyI
     m_lastRawConfig = config;
     m_lastRawConfigId = keyId;
     m_externalConnection = true;
-    co_await _connectConfig([config] { return config.toUtf8(); }, false, std::nullopt);
+    std::function<QByteArray()> buildConfig = [config] { return config.toUtf8(); };
+    co_await _connectConfig(buildConfig, false, std::nullopt);
 }
 
 QCoro::Task<int> VpnNotifier::connectLoginTunnel(QString accessValue) {
@@ -246,8 +249,10 @@ QCoro::Task<int> VpnNotifier::connectLoginTunnel(QString accessValue) {
     m_lastRawConfigId.reset();
     // The generation the connect below takes.
     const int token = m_connectGeneration + 1;
-    co_await _connectConfig([accessValue] { return buildWindowsLoginConfig(accessValue); }, true,
-                            std::nullopt);
+    std::function<QByteArray()> buildConfig = [accessValue] {
+        return buildWindowsLoginConfig(accessValue);
+    };
+    co_await _connectConfig(buildConfig, true, std::nullopt);
     co_return token;
 }
 
@@ -276,7 +281,8 @@ QCoro::Task<void> VpnNotifier::disconnect() {
         failure = std::current_exception();
     }
     if (!failure) {
-        co_await AfterPostedEvents{};
+        AfterPostedEvents queuedStates;
+        co_await queuedStates;
     }
     if (self) {
         self->m_disconnecting = false;
@@ -321,16 +327,19 @@ QCoro::Task<bool> VpnNotifier::reconnectLast(CanStart canStart) {
     if (m_lastAccessValue && m_lastRegionId) {
         const QString accessValue = *m_lastAccessValue;
         const qint64 regionId = *m_lastRegionId;
-        co_await _restartOwned(
-            [self, accessValue, regionId] { return self->connect(accessValue, regionId); },
-            canStart);
+        std::function<QCoro::Task<void>()> start = [self, accessValue, regionId] {
+            return self->connect(accessValue, regionId);
+        };
+        co_await _restartOwned(start, canStart);
         co_return true;
     }
     if (m_lastRawConfig) {
         const QString config = *m_lastRawConfig;
         const QString keyId = m_lastRawConfigId.value_or(QString());
-        co_await _restartOwned(
-            [self, config, keyId] { return self->connectWithRawConfig(config, keyId); }, canStart);
+        std::function<QCoro::Task<void>()> start = [self, config, keyId] {
+            return self->connectWithRawConfig(config, keyId);
+        };
+        co_await _restartOwned(start, canStart);
         co_return true;
     }
     co_return false;
@@ -364,9 +373,10 @@ QCoro::Task<bool> VpnNotifier::reconnectCurrent(std::shared_ptr<VpnApiService> a
     const QString accessValue = access->accessValue;
     const qint64 regionId = *access->regionId;
     if (current.isConnected()) {
-        co_await self->_restartOwned(
-            [self, accessValue, regionId] { return self->connect(accessValue, regionId); },
-            canStart);
+        std::function<QCoro::Task<void>()> start = [self, accessValue, regionId] {
+            return self->connect(accessValue, regionId);
+        };
+        co_await self->_restartOwned(start, canStart);
     } else {
         co_await self->connect(accessValue, regionId);
     }
@@ -412,7 +422,8 @@ QCoro::Task<void> VpnNotifier::_checkSubscription() {
             stopped = false;
         }
         if (stopped) {
-            co_await AfterPostedEvents{};
+            AfterPostedEvents queuedStates;
+            co_await queuedStates;
         }
         if (stopped && self && self->_alive() && self->m_connectGeneration == g) {
             self->setState(self->state().copyWith({.status = kDisconnected,
