@@ -1,16 +1,19 @@
 import QtQuick
-import QtQuick.Controls
 
-// A StackView that follows a list of page entries instead of being pushed and
-// popped by hand. Each entry is {key, screen, location, arguments,
+// A stack of pages that follows a list of page entries instead of being
+// pushed and popped by hand. Each entry is {key, screen, location, arguments,
 // transition, pages}; `show(entries)` keeps the pages whose keys still match
 // from the bottom, and pops, pushes or replaces the rest with the transition
 // of the page that comes in (or goes out, when going back).
 //
 // Transitions: "plain" fades linearly in 300 ms and back in 300 ms; "eased"
 // fades in 200 ms through an ease-out curve and back in 300 ms. The covered
-// page stays alive and opaque beneath.
-StackView {
+// page stays alive and opaque beneath. While a transition runs the stack is
+// `busy` and takes no input.
+//
+// Written on plain Qt Quick items: the control templates' StackView would
+// load a whole plugin at start for what this does.
+Item {
     id: stack
 
     property string transitionKind: "plain"
@@ -21,86 +24,132 @@ StackView {
     readonly property int durationIn: eased ? 200 : 300
     readonly property int durationBack: 300
 
-    function pageComponent() {
-        return hostComponent;
+    readonly property int depth: pages.length
+    readonly property Item currentItem: pages.length > 0 ? pages[pages.length - 1] : null
+    readonly property bool busy: fade.running
+
+    // The page items, bottom first.
+    property var pages: []
+    // What is left to do once the running fade ends.
+    property var pendingCleanup: null
+
+    function get(index) {
+        return index >= 0 && index < pages.length ? pages[index] : null;
     }
 
     function show(entries) {
+        settle();
         var common = 0;
         while (common < keys.length && common < entries.length
                && keys[common] === entries[common].key)
             ++common;
         // Pages that stay may still change (the shell's own stack).
-        for (var i = 0; i < common; ++i) {
-            var kept = stack.get(i, StackView.DontLoad);
-            if (kept)
-                kept.entry = entries[i];
-        }
-        var fresh = [];
-        for (var j = common; j < entries.length; ++j)
-            fresh.push(hostComponent, {"entry": entries[j]});
-
+        for (var i = 0; i < common; ++i)
+            pages[i].entry = entries[i];
         var newKeys = entries.map(function (entry) { return entry.key; });
-        if (common === keys.length && fresh.length > 0) {
-            transitionKind = entries[entries.length - 1].transition;
-            stack.push(fresh);
-        } else if (fresh.length === 0) {
-            if (common < keys.length) {
-                var leaving = stack.get(stack.depth - 1, StackView.DontLoad);
-                transitionKind = leaving && leaving.entry ? leaving.entry.transition : "plain";
-                stack.pop(stack.get(common - 1, StackView.DontLoad));
-            }
-        } else if (common === 0) {
-            transitionKind = entries[entries.length - 1].transition;
-            stack.replace(null, fresh);
-        } else {
-            transitionKind = entries[entries.length - 1].transition;
-            stack.pop(stack.get(common - 1, StackView.DontLoad), StackView.Immediate);
-            stack.push(fresh);
+
+        if (common === keys.length && common === entries.length) {
+            keys = newKeys;
+            return;
         }
+        if (common === entries.length) {
+            // Back: the top page fades out over the one that stays.
+            var leaving = pages[pages.length - 1];
+            transitionKind = leaving.entry ? leaving.entry.transition || "plain" : "plain";
+            var dropped = pages.slice(common);
+            pages = pages.slice(0, common);
+            keys = newKeys;
+            revealTop();
+            for (var d = 0; d < dropped.length - 1; ++d)
+                dropped[d].destroy();
+            run(leaving, 1, 0, stack.durationBack,
+                stack.eased ? Easing.InCubic : Easing.Linear,
+                function () { leaving.destroy(); });
+            return;
+        }
+
+        transitionKind = entries[entries.length - 1].transition || "plain";
+        var covered = [];
+        var kept = pages.slice(0, common);
+        if (common > 0 || keys.length === 0) {
+            // Pages above the common ones go at once; the new ones come in
+            // over what stays.
+            for (var p = common; p < pages.length; ++p)
+                pages[p].destroy();
+        } else {
+            // A replacement: the old pages stay drawn beneath until the new
+            // one is in.
+            covered = pages.slice();
+        }
+        for (var j = common; j < entries.length; ++j)
+            kept.push(hostComponent.createObject(stack, {"entry": entries[j]}));
+        pages = kept;
         keys = newKeys;
+        var entering = pages[pages.length - 1];
+        revealTop();
+        if (covered.length > 0)
+            covered[covered.length - 1].visible = true;
+        if (common > 0)
+            pages[common - 1].visible = true;
+        run(entering, 0, 1, stack.durationIn,
+            stack.eased ? Easing.OutCubic : Easing.Linear,
+            function () {
+                for (var c = 0; c < covered.length; ++c)
+                    covered[c].destroy();
+            });
+    }
+
+    // Only the top page is drawn once the stack is at rest.
+    function revealTop() {
+        for (var i = 0; i < pages.length; ++i)
+            pages[i].visible = i === pages.length - 1;
+    }
+
+    function run(target, from, to, duration, easingType, cleanup) {
+        pendingCleanup = cleanup;
+        target.opacity = from;
+        fade.target = target;
+        fade.from = from;
+        fade.to = to;
+        fade.duration = duration;
+        fade.easing.type = easingType;
+        fade.start();
+    }
+
+    // Ends a running fade at once, as if it had run to its end.
+    function settle() {
+        if (fade.running) {
+            fade.stop();
+            if (fade.target)
+                fade.target.opacity = fade.to;
+        }
+        var cleanup = pendingCleanup;
+        pendingCleanup = null;
+        if (cleanup)
+            cleanup();
+        revealTop();
+    }
+
+    NumberAnimation {
+        id: fade
+        property: "opacity"
+        onFinished: stack.settle()
     }
 
     Component {
         id: hostComponent
-        PageHost {}
+        PageHost {
+            anchors.fill: parent
+        }
     }
 
-    pushEnter: Transition {
-        NumberAnimation {
-            property: "opacity"
-            from: 0
-            to: 1
-            duration: stack.durationIn
-            easing.type: stack.eased ? Easing.OutCubic : Easing.Linear
-        }
-    }
-    // The covered page stays where it is, fully drawn, until the new one is in.
-    pushExit: Transition {
-        PauseAnimation { duration: stack.durationIn }
-    }
-    popEnter: Transition {
-        PauseAnimation { duration: stack.durationBack }
-    }
-    popExit: Transition {
-        NumberAnimation {
-            property: "opacity"
-            from: 1
-            to: 0
-            duration: stack.durationBack
-            easing.type: stack.eased ? Easing.InCubic : Easing.Linear
-        }
-    }
-    replaceEnter: Transition {
-        NumberAnimation {
-            property: "opacity"
-            from: 0
-            to: 1
-            duration: stack.durationIn
-            easing.type: stack.eased ? Easing.OutCubic : Easing.Linear
-        }
-    }
-    replaceExit: Transition {
-        PauseAnimation { duration: stack.durationIn }
+    // Holds input back while a page moves in or out.
+    MouseArea {
+        anchors.fill: parent
+        z: 2
+        visible: stack.busy
+        hoverEnabled: true
+        acceptedButtons: Qt.AllButtons
+        onWheel: function (wheel) { wheel.accepted = true; }
     }
 }

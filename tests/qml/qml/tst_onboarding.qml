@@ -68,11 +68,28 @@ Item {
             tryCompare(child("nextButton"), "text", data.last);
         }
 
+        // Pages away from the one in view are built when the user comes near.
+        function pageTitle(index) {
+            child("onboardingPager").currentIndex = index;
+            var title = null;
+            tryVerify(function () {
+                title = findChild(screen, "onboardingTitle" + index);
+                return title !== null;
+            }, 5000, "page " + index);
+            return title.text;
+        }
+
         function test_russian_titles_of_every_page() {
             useLanguage("ru");
-            compare(child("onboardingTitle1").text, "Глобальные серверы,\nВысокая скорость");
-            compare(child("onboardingTitle2").text, "Чистый режим");
-            compare(child("onboardingTitle3").text, "Защита маршрута\nсохранена");
+            compare(pageTitle(1), "Глобальные серверы,\nВысокая скорость");
+            compare(pageTitle(2), "Чистый режим");
+            compare(pageTitle(3), "Защита маршрута\nсохранена");
+        }
+
+        function test_only_the_first_pages_are_built_at_start() {
+            verify(findChild(screen, "onboardingTitle0") !== null);
+            compare(findChild(screen, "onboardingTitle3"), null);
+            compare(pageTitle(3), "Route Guard\nSaved");
         }
 
         function test_last_page_button_and_back() {

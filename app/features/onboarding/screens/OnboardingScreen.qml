@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Corvane
 
 // First-start introduction: four swipeable pages, page dots, "Skip" and
@@ -19,87 +18,102 @@ Rectangle {
         app: App
     }
 
-    SwipeView {
+    // The swipeable pages: a list that snaps one page at a time. It builds
+    // the page in view at once and its neighbour in the background, so the
+    // first frame waits for one page only.
+    ListView {
         id: pager
         objectName: "onboardingPager"
         anchors.fill: parent
 
-        Component.onCompleted: contentItem.highlightMoveDuration = 350
+        orientation: ListView.Horizontal
+        snapMode: ListView.SnapOneItem
+        boundsBehavior: Flickable.StopAtBounds
+        highlightRangeMode: ListView.StrictlyEnforceRange
+        preferredHighlightBegin: 0
+        preferredHighlightEnd: 0
+        highlightMoveDuration: 350
+        maximumFlickVelocity: 4 * width
 
-        Repeater {
-            model: viewModel.pages
+        // The pages come once the list has its size: a list without one
+        // would build every page at once.
+        property bool sized: false
+        onWidthChanged: if (width > 0) sized = true
+        model: sized ? viewModel.pages : 0
 
-            delegate: Item {
-                id: page
+        delegate: Item {
+            id: page
 
-                required property var modelData
-                required property int index
+            required property var modelData
+            required property int index
 
-                Column {
-                    anchors.centerIn: parent
-                    anchors.verticalCenterOffset: -40
-                    width: Math.min(page.width - 64, 420)
-                    spacing: 0
+            width: pager.width
+            height: pager.height
 
-                    Item {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        width: 120
-                        height: 120
+            Column {
+                anchors.centerIn: parent
+                anchors.verticalCenterOffset: -40
+                width: Math.min(page.width - 64, 420)
+                spacing: 0
 
-                        PaintedSurface {
-                            margin: 70
-                            x: -margin
-                            y: -margin
-                            width: 120 + 2 * margin
-                            height: 120 + 2 * margin
-                            radius: 60
-                            startColor: page.modelData.startColor
-                            endColor: page.modelData.endColor
-                            shadowColor: AppTheme.withOpacity(page.modelData.startColor, 0.35)
-                            shadowBlur: 50
-                            shadowSpread: 5
-                        }
-                        FallbackIcon {
-                            anchors.centerIn: parent
-                            name: page.modelData.icon
-                            color: "white"
-                            size: 54
-                        }
+                Item {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 120
+                    height: 120
+
+                    PaintedSurface {
+                        margin: 70
+                        x: -margin
+                        y: -margin
+                        width: 120 + 2 * margin
+                        height: 120 + 2 * margin
+                        radius: 60
+                        startColor: page.modelData.startColor
+                        endColor: page.modelData.endColor
+                        shadowColor: AppTheme.withOpacity(page.modelData.startColor, 0.35)
+                        shadowBlur: 50
+                        shadowSpread: 5
                     }
-
-                    Item {
-                        width: 1
-                        height: 48
+                    FallbackIcon {
+                        anchors.centerIn: parent
+                        name: page.modelData.icon
+                        color: "white"
+                        size: 54
                     }
+                }
 
-                    Text {
-                        objectName: "onboardingTitle" + page.index
-                        width: parent.width
-                        horizontalAlignment: Text.AlignHCenter
-                        wrapMode: Text.WordWrap
-                        text: page.modelData.title
-                        color: AppTheme.textPrimary
-                        font.family: AppTheme.fontFamily
-                        font.pixelSize: 32
-                        font.weight: Font.Bold
-                    }
+                Item {
+                    width: 1
+                    height: 48
+                }
 
-                    Item {
-                        width: 1
-                        height: 16
-                    }
+                Text {
+                    objectName: "onboardingTitle" + page.index
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                    text: page.modelData.title
+                    color: AppTheme.textPrimary
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 32
+                    font.weight: Font.Bold
+                }
 
-                    Text {
-                        objectName: "onboardingText" + page.index
-                        width: parent.width
-                        horizontalAlignment: Text.AlignHCenter
-                        wrapMode: Text.WordWrap
-                        lineHeight: 1.3
-                        text: page.modelData.text
-                        color: AppTheme.textSecondary
-                        font.family: AppTheme.fontFamily
-                        font.pixelSize: 16
-                    }
+                Item {
+                    width: 1
+                    height: 16
+                }
+
+                Text {
+                    objectName: "onboardingText" + page.index
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                    lineHeight: 1.3
+                    text: page.modelData.text
+                    color: AppTheme.textSecondary
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 16
                 }
             }
         }
