@@ -5,7 +5,6 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QQmlEngine>
-#include <QQuickStyle>
 #include <QQuickView>
 #include <QUrl>
 #include <memory>
@@ -17,7 +16,6 @@
 #include "core/platform/qt_tray_service.h"
 #include "core/platform/qt_window_manager.h"
 #include "core/theme/app_theme.h"
-#include "features/vpn/services/desktop_vpn_engine.h"
 #include "windows_shell.h"
 
 namespace corvane {
@@ -35,7 +33,6 @@ public:
           window(new QtWindowManager(context->window, this)),
           tray(context->trayIcon != nullptr ? new QtTrayService(context->trayIcon, this) : nullptr),
           backdrop(std::make_unique<HostBackdropService>(context->backdrop, context->window)),
-          engine(new WindowsVpnEngine(VpnEngineOptions{}, this)),
           executableDir(context->executableDir) {}
 
     ProviderContainer *container;
@@ -43,21 +40,9 @@ public:
     QtWindowManager *window;
     QtTrayService *tray;
     std::unique_ptr<HostBackdropService> backdrop;
-    // The tunnel engine whose disconnect runs before the tray quits. Until
-    // the connection controller holds the engine in a provider, the root
-    // owns it.
-    WindowsVpnEngine *engine;
     QString executableDir;
     QPointer<WindowsAppWrapper> wrapper;
 };
-
-// Stops the tunnel before the tray quits the application: the engine ends
-// the core process and removes its session folder.
-QCoro::Task<void> disconnectTunnel(QPointer<VpnEngine> engine) {
-    if (engine) {
-        co_await engine->disconnect();
-    }
-}
 
 // The asynchronous part of the start: window, backdrop and tray, then the
 // wrapper that turns closing into hiding.
@@ -69,9 +54,9 @@ QCoro::Task<void> startShell(QPointer<ApplicationRoot> root) {
     if (!root) {
         co_return;
     }
-    QPointer<VpnEngine> engine(root->engine);
-    root->wrapper = new WindowsAppWrapper(
-        root->window, root->tray, [engine] { return disconnectTunnel(engine); }, root);
+    // Quitting from the tray stops the tunnel first.
+    root->wrapper =
+        new WindowsAppWrapper(root->window, root->tray, tunnelQuitHook(root->container), root);
 }
 
 void reportScreenErrors(QQuickView *view) {
@@ -96,7 +81,8 @@ extern "C" Q_DECL_EXPORT int corvane_app_main(CorvaneHostContext *context) {
     }
     QQuickView *view = context->window;
 
-    // The UI bindings: the font, the controls' style.
+    // The UI bindings: the font. The screens draw every control themselves
+    // on plain Qt Quick items, so no Quick Controls style is loaded.
     const QString dataDir = QDir(context->executableDir).filePath(QStringLiteral("data"));
     if (loadInterFont(dataDir) > 0) {
         QFont font(AppTheme::dark().fontFamily);
@@ -104,7 +90,6 @@ extern "C" Q_DECL_EXPORT int corvane_app_main(CorvaneHostContext *context) {
     } else {
         qCWarning(lcMain) << "The Inter font was not found; using the default font";
     }
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
     // The Corvane module is compiled into this library under qrc:/Corvane.
     context->engine->addImportPath(QStringLiteral("qrc:/"));
 

@@ -6,9 +6,12 @@
 #include <QLoggingCategory>
 #include <QSize>
 
+#include "core/container/provider_container.h"
 #include "core/errors/errors.h"
 #include "core/platform/backdrop_service.h"
 #include "core/platform/window_manager.h"
+#include "features/vpn/services/vpn_engine.h"
+#include "features/vpn/services/vpn_service.h"
 
 namespace corvane {
 namespace {
@@ -233,6 +236,25 @@ QCoro::Task<void> WindowsAppWrapper::beforeTrayQuit() {
     if (m_beforeQuit) {
         co_await m_beforeQuit();
     }
+}
+
+namespace {
+
+QCoro::Task<void> disconnectTunnel(QPointer<ProviderContainer> container) {
+    if (!container) {
+        co_return;
+    }
+    const std::shared_ptr<VpnEngine> engine = container->read(vpnEngineProvider);
+    if (engine) {
+        co_await engine->disconnect();
+    }
+}
+
+}  // namespace
+
+WindowsAppWrapper::QuitHook tunnelQuitHook(ProviderContainer *container) {
+    QPointer<ProviderContainer> guard(container);
+    return [guard] { return disconnectTunnel(guard); };
 }
 
 }  // namespace corvane

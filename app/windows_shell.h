@@ -11,6 +11,7 @@
 
 namespace corvane {
 
+class ProviderContainer;
 class WindowManager;
 class BackdropService;
 
@@ -91,5 +92,11 @@ private:
     QuitHook m_beforeQuit;
     QList<QMetaObject::Connection> m_connections;
 };
+
+// The running application's quit hook: awaits the disconnect of the tunnel
+// engine the connection controller uses (vpnEngineProvider of the container),
+// which ends the core process and removes its session folder. Does nothing
+// once the container is gone.
+WindowsAppWrapper::QuitHook tunnelQuitHook(ProviderContainer *container);
 
 }  // namespace corvane

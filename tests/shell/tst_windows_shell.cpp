@@ -8,11 +8,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "core/container/provider_container.h"
 #include "core/errors/errors.h"
 #include "core/platform/backdrop_service.h"
 #include "core/platform/qt_tray_service.h"
 #include "core/platform/qt_window_manager.h"
 #include "core/platform/window_manager.h"
+#include "features/vpn/services/vpn_engine.h"
+#include "features/vpn/services/vpn_service.h"
 #include "fixtures/await_task.h"
 #include "windows_shell.h"
 
@@ -148,6 +151,23 @@ int idOf(const QList<TrayMenuItem> &menu, const QString &key) {
     }
     return -1;
 }
+
+// An engine that only records its disconnects, which take a moment.
+class RecordingEngine final : public VpnEngine {
+public:
+    explicit RecordingEngine(QStringList *log) : m_log(log) {}
+
+    QCoro::Task<void> connect(QString) override { co_return; }
+    QCoro::Task<void> disconnect() override {
+        m_log->append("engine.disconnect.start");
+        co_await QCoro::sleepFor(std::chrono::milliseconds(30));
+        m_log->append("engine.disconnect.done");
+    }
+    VpnStats getStats() const override { return {}; }
+
+private:
+    QStringList *m_log;
+};
 
 QCoro::Task<void> slowDisconnect(QStringList *log) {
     log->append("engine.disconnect.start");
@@ -341,6 +361,39 @@ private slots:
         QTRY_VERIFY(log.contains("window.destroy"));
         QCOMPARE(log, QStringList({"engine.disconnect.start", "engine.disconnect.done",
                                    "tray.destroy", "window.destroy"}));
+    }
+
+    // The application's hook stops the engine the connection controller
+    // uses, not an engine of its own.
+    void quitHookStopsTheControllersEngine() {
+        QStringList log;
+        FakeWindow window(&log);
+        FakeTray tray(&log);
+        TrayMenuIds ids;
+        tray.setContextMenu(buildTrayMenu(ids));
+        ProviderContainer container;
+        auto engine = std::make_shared<RecordingEngine>(&log);
+        container.overrideWithValue(vpnEngineProvider, std::shared_ptr<VpnEngine>(engine));
+        WindowsAppWrapper wrapper(&window, &tray, tunnelQuitHook(&container));
+        log.clear();
+        emit tray.menuItemClicked(idOf(tray.menu, "quit"));
+        QTRY_VERIFY(log.contains("window.destroy"));
+        QCOMPARE(log, QStringList({"engine.disconnect.start", "engine.disconnect.done",
+                                   "tray.destroy", "window.destroy"}));
+    }
+
+    void quitHookWithoutContainerStillQuits() {
+        QStringList log;
+        FakeWindow window(&log);
+        FakeTray tray(&log);
+        TrayMenuIds ids;
+        tray.setContextMenu(buildTrayMenu(ids));
+        auto *container = new ProviderContainer;
+        WindowsAppWrapper wrapper(&window, &tray, tunnelQuitHook(container));
+        delete container;
+        log.clear();
+        test::await(wrapper.onTrayMenuItemClick(idOf(tray.menu, "quit")));
+        QCOMPARE(log, QStringList({"tray.destroy", "window.destroy"}));
     }
 
     void failedDisconnectKeepsTrayAndWindow() {
