@@ -38,26 +38,27 @@ run_once() {
 
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-measure() {
-  local label=$1
-  shift
-  local times=() memories=() i result
-  for ((i = 1; i <= runs; i++)); do
-    result=$(run_once "$@")
-    times+=("${result% *}")
-    memories+=("${result#* }")
-  done
-  echo "$label start-up ms: ${times[*]}" >&2
-  echo "$label rss KiB:     ${memories[*]}" >&2
-  echo "$(printf '%s\n' "${times[@]}" | median) $(printf '%s\n' "${memories[@]}" | median)"
-}
-
 # One start of each first, so that neither pays for a cold disk cache.
 run_once "$bin/startup_probe" >/dev/null
 run_once "$bin/corvane_vpn" --no-elevate >/dev/null
 
-app=$(measure corvane_vpn "$bin/corvane_vpn" --no-elevate)
-probe=$(measure minimal "$bin/startup_probe")
+# The two programs take turns, so that a busy moment of the machine falls on
+# both alike.
+app_times=() app_memories=() probe_times=() probe_memories=()
+for ((i = 1; i <= runs; i++)); do
+  result=$(run_once "$bin/corvane_vpn" --no-elevate)
+  app_times+=("${result% *}")
+  app_memories+=("${result#* }")
+  result=$(run_once "$bin/startup_probe")
+  probe_times+=("${result% *}")
+  probe_memories+=("${result#* }")
+done
+echo "corvane_vpn start-up ms: ${app_times[*]}" >&2
+echo "corvane_vpn rss KiB:     ${app_memories[*]}" >&2
+echo "minimal start-up ms:     ${probe_times[*]}" >&2
+echo "minimal rss KiB:         ${probe_memories[*]}" >&2
+app="$(printf '%s\n' "${app_times[@]}" | median) $(printf '%s\n' "${app_memories[@]}" | median)"
+probe="$(printf '%s\n' "${probe_times[@]}" | median) $(printf '%s\n' "${probe_memories[@]}" | median)"
 read -r app_ms app_kb <<<"$app"
 read -r probe_ms probe_kb <<<"$probe"
 
