@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickView>
+#include <QSignalBlocker>
 #include <QUrl>
 #include <memory>
 
@@ -84,11 +85,17 @@ extern "C" Q_DECL_EXPORT int corvane_app_main(CorvaneHostContext *context) {
     // The UI bindings: the font. The screens draw every control themselves
     // on plain Qt Quick items, so no Quick Controls style is loaded.
     const QString dataDir = QDir(context->executableDir).filePath(QStringLiteral("data"));
-    if (loadInterFont(dataDir) > 0) {
-        QFont font(AppTheme::dark().fontFamily);
-        QGuiApplication::setFont(font);
-    } else {
-        qCWarning(lcMain) << "The Inter font was not found; using the default font";
+    {
+        // No item exists yet, so nothing needs to hear that the font
+        // database changed; a window that did hear it would lay out every
+        // text of the first screen a second time before its first frame.
+        const QSignalBlocker quietFonts(qApp);
+        if (loadInterFont(dataDir) > 0) {
+            QFont font(AppTheme::dark().fontFamily);
+            QGuiApplication::setFont(font);
+        } else {
+            qCWarning(lcMain) << "The Inter font was not found; using the default font";
+        }
     }
     // The Corvane module is compiled into this library under qrc:/Corvane.
     context->engine->addImportPath(QStringLiteral("qrc:/"));
