@@ -8,8 +8,9 @@ import QtQuick
 //
 // Transitions: "plain" fades linearly in 300 ms and back in 300 ms; "eased"
 // fades in 200 ms through an ease-out curve and back in 300 ms. The covered
-// page stays alive and opaque beneath. While a transition runs the stack is
-// `busy` and takes no input.
+// page stays alive and opaque beneath. The first pages of an empty stack
+// appear at once. While a transition runs the stack is `busy` and takes no
+// input.
 //
 // Written on plain Qt Quick items: the control templates' StackView would
 // load a whole plugin at start for what this does.
@@ -87,6 +88,10 @@ Item {
         keys = newKeys;
         var entering = pages[pages.length - 1];
         revealTop();
+        if (covered.length === 0 && common === 0) {
+            // The first pages of an empty stack are simply there.
+            return;
+        }
         if (covered.length > 0)
             covered[covered.length - 1].visible = true;
         if (common > 0)

@@ -55,6 +55,15 @@ Item {
                       "pages left behind: " + keysOf(liveHosts()));
         }
 
+        function test_first_pages_appear_at_once() {
+            stack.show(entries(["a", "b"]));
+            verify(!stack.busy);
+            compare(stack.depth, 2);
+            compare(stack.currentItem.opacity, 1);
+            verify(stack.currentItem.visible);
+            verify(!stack.get(0).visible);
+        }
+
         function test_push_fades_in_over_the_covered_page() {
             stack.show(entries(["a"]));
             settle();
