@@ -145,8 +145,13 @@ Item {
 
         function test_failed_write_keeps_the_screen() {
             TestSupport.failWrites(true);
+            // The error line is built only when there is an error.
+            compare(findChild(screen, "onboardingError"), null);
             mouseClick(child("skipButton"));
-            tryVerify(function () { return child("onboardingError").visible; });
+            tryVerify(function () {
+                var error = findChild(screen, "onboardingError");
+                return error !== null && error.visible;
+            });
             verify(child("onboardingError").text.indexOf("disk full") >= 0);
             compare(TestSupport.storedValue("onboarding_done"), undefined);
             compare(App.router.location, "/onboarding");

@@ -18,9 +18,10 @@ Rectangle {
         app: App
     }
 
-    // The swipeable pages: a list that snaps one page at a time. It builds
-    // the page in view at once and its neighbour in the background, so the
-    // first frame waits for one page only.
+    // The swipeable pages: a list that snaps one page at a time. The first
+    // frame waits for the page in view only: the content of the pages beside
+    // it comes once that frame is out, that of the others as the user nears
+    // them.
     ListView {
         id: pager
         objectName: "onboardingPager"
@@ -34,6 +35,19 @@ Rectangle {
         preferredHighlightEnd: 0
         highlightMoveDuration: 350
         maximumFlickVelocity: 4 * width
+        cacheBuffer: 0
+
+        // Set once the first frame is out.
+        property bool warm: false
+
+        Connections {
+            target: pager.Window.window
+            enabled: !pager.warm
+            ignoreUnknownSignals: true
+            function onFrameSwapped() {
+                pager.warm = true;
+            }
+        }
 
         // The pages come once the list has its size: a list without one
         // would build every page at once.
@@ -50,70 +64,76 @@ Rectangle {
             width: pager.width
             height: pager.height
 
-            Column {
-                anchors.centerIn: parent
-                anchors.verticalCenterOffset: -40
-                width: Math.min(page.width - 64, 420)
-                spacing: 0
-
-                Item {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    width: 120
-                    height: 120
-
-                    PaintedSurface {
-                        margin: 70
-                        x: -margin
-                        y: -margin
-                        width: 120 + 2 * margin
-                        height: 120 + 2 * margin
-                        radius: 60
-                        startColor: page.modelData.startColor
-                        endColor: page.modelData.endColor
-                        shadowColor: AppTheme.withOpacity(page.modelData.startColor, 0.35)
-                        shadowBlur: 50
-                        shadowSpread: 5
-                    }
-                    FallbackIcon {
+            Loader {
+                anchors.fill: parent
+                active: page.index === pager.currentIndex || pager.warm
+                sourceComponent: Item {
+                    Column {
                         anchors.centerIn: parent
-                        name: page.modelData.icon
-                        color: "white"
-                        size: 54
+                        anchors.verticalCenterOffset: -40
+                        width: Math.min(page.width - 64, 420)
+                        spacing: 0
+
+                        Item {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: 120
+                            height: 120
+
+                            PaintedSurface {
+                                margin: 70
+                                x: -margin
+                                y: -margin
+                                width: 120 + 2 * margin
+                                height: 120 + 2 * margin
+                                radius: 60
+                                startColor: page.modelData.startColor
+                                endColor: page.modelData.endColor
+                                shadowColor: AppTheme.withOpacity(page.modelData.startColor, 0.35)
+                                shadowBlur: 50
+                                shadowSpread: 5
+                            }
+                            FallbackIcon {
+                                anchors.centerIn: parent
+                                name: page.modelData.icon
+                                color: "white"
+                                size: 54
+                            }
+                        }
+
+                        Item {
+                            width: 1
+                            height: 48
+                        }
+
+                        Text {
+                            objectName: "onboardingTitle" + page.index
+                            width: parent.width
+                            horizontalAlignment: Text.AlignHCenter
+                            wrapMode: Text.WordWrap
+                            text: page.modelData.title
+                            color: AppTheme.textPrimary
+                            font.family: AppTheme.fontFamily
+                            font.pixelSize: 32
+                            font.weight: Font.Bold
+                        }
+
+                        Item {
+                            width: 1
+                            height: 16
+                        }
+
+                        Text {
+                            objectName: "onboardingText" + page.index
+                            width: parent.width
+                            horizontalAlignment: Text.AlignHCenter
+                            wrapMode: Text.WordWrap
+                            lineHeight: 1.3
+                            text: page.modelData.text
+                            color: AppTheme.textSecondary
+                            font.family: AppTheme.fontFamily
+                            font.pixelSize: 16
+                        }
                     }
-                }
-
-                Item {
-                    width: 1
-                    height: 48
-                }
-
-                Text {
-                    objectName: "onboardingTitle" + page.index
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.WordWrap
-                    text: page.modelData.title
-                    color: AppTheme.textPrimary
-                    font.family: AppTheme.fontFamily
-                    font.pixelSize: 32
-                    font.weight: Font.Bold
-                }
-
-                Item {
-                    width: 1
-                    height: 16
-                }
-
-                Text {
-                    objectName: "onboardingText" + page.index
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.WordWrap
-                    lineHeight: 1.3
-                    text: page.modelData.text
-                    color: AppTheme.textSecondary
-                    font.family: AppTheme.fontFamily
-                    font.pixelSize: 16
                 }
             }
         }
@@ -227,16 +247,20 @@ Rectangle {
                 }
             }
 
-            Text {
-                objectName: "onboardingError"
+            // Built only when there is something to say.
+            Loader {
                 width: parent.width
-                visible: viewModel.errorText.length > 0
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.WordWrap
-                text: viewModel.errorText
-                color: AppTheme.error
-                font.family: AppTheme.fontFamily
-                font.pixelSize: 13
+                active: viewModel.errorText.length > 0
+                visible: active
+                sourceComponent: Text {
+                    objectName: "onboardingError"
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                    text: viewModel.errorText
+                    color: AppTheme.error
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 13
+                }
             }
 
             GradientButton {
