@@ -4,7 +4,10 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlError>
+#include <QQuickItem>
 #include <QQuickView>
 #include <QSignalBlocker>
 #include <QUrl>
@@ -60,9 +63,9 @@ QCoro::Task<void> startShell(QPointer<ApplicationRoot> root) {
         new WindowsAppWrapper(root->window, root->tray, tunnelQuitHook(root->container), root);
 }
 
-void reportScreenErrors(QQuickView *view) {
+void reportScreenErrors(const QList<QQmlError> &errors) {
     qCWarning(lcMain) << "The main screen could not be created";
-    for (const auto &error : view->errors()) {
+    for (const auto &error : errors) {
         qCWarning(lcMain).noquote() << error.toString();
     }
 }
@@ -82,6 +85,14 @@ extern "C" Q_DECL_EXPORT int corvane_app_main(CorvaneHostContext *context) {
     }
     QQuickView *view = context->window;
 
+    // The Corvane module is compiled into this library under qrc:/Corvane.
+    context->engine->addImportPath(QStringLiteral("qrc:/"));
+    // The main screen's types load on the engine's loader thread while this
+    // thread adds the fonts.
+    const QUrl mainUrl(QStringLiteral("qrc:/Corvane/Main.qml"));
+    auto *component =
+        new QQmlComponent(context->engine, mainUrl, QQmlComponent::Asynchronous, view);
+
     // The UI bindings: the font. The screens draw every control themselves
     // on plain Qt Quick items, so no Quick Controls style is loaded.
     const QString dataDir = QDir(context->executableDir).filePath(QStringLiteral("data"));
@@ -97,8 +108,6 @@ extern "C" Q_DECL_EXPORT int corvane_app_main(CorvaneHostContext *context) {
             qCWarning(lcMain) << "The Inter font was not found; using the default font";
         }
     }
-    // The Corvane module is compiled into this library under qrc:/Corvane.
-    context->engine->addImportPath(QStringLiteral("qrc:/"));
 
     auto *root = new ApplicationRoot(context, view);
     CorvaneVpnApp::install(context->engine, root->app);
@@ -112,27 +121,41 @@ extern "C" Q_DECL_EXPORT int corvane_app_main(CorvaneHostContext *context) {
     });
 
     view->setResizeMode(QQuickView::SizeRootObjectToView);
-    view->setSource(QUrl(QStringLiteral("qrc:/Corvane/Main.qml")));
-    if (view->status() == QQuickView::Loading) {
-        // Some imports finish loading after this call; the start goes on
-        // once the screen exists, and a screen that fails ends the program
-        // with code 1 as an immediate failure would.
-        QPointer<ApplicationRoot> guard(root);
-        QObject::connect(view, &QQuickView::statusChanged, root,
-                         [view, guard](QQuickView::Status status) {
-                             if (status == QQuickView::Ready && guard) {
-                                 startWhenShown(view, guard);
-                             } else if (status == QQuickView::Error) {
-                                 reportScreenErrors(view);
+    QPointer<ApplicationRoot> guard(root);
+    // Creates the screen once its types are loaded; false when it fails.
+    const auto showScreen = [view, component, mainUrl, guard]() -> bool {
+        if (component->isError()) {
+            reportScreenErrors(component->errors());
+            return false;
+        }
+        QObject *object = component->create();
+        auto *item = qobject_cast<QQuickItem *>(object);
+        if (item == nullptr) {
+            delete object;
+            reportScreenErrors(component->errors());
+            return false;
+        }
+        view->setContent(mainUrl, component, item);
+        if (guard) {
+            startWhenShown(view, guard);
+        }
+        return true;
+    };
+    if (component->isLoading()) {
+        // The start goes on once the types are there; a screen that fails
+        // then ends the program with code 1, as an immediate failure does.
+        QObject::connect(component, &QQmlComponent::statusChanged, root,
+                         [component, showScreen](QQmlComponent::Status status) {
+                             if (status == QQmlComponent::Loading) {
+                                 return;
+                             }
+                             QObject::disconnect(component, &QQmlComponent::statusChanged, nullptr,
+                                                 nullptr);
+                             if (!showScreen()) {
                                  QCoreApplication::exit(1);
                              }
                          });
         return 0;
     }
-    if (view->status() != QQuickView::Ready) {
-        reportScreenErrors(view);
-        return 1;
-    }
-    startWhenShown(view, root);
-    return 0;
+    return showScreen() ? 0 : 1;
 }
