@@ -24,36 +24,45 @@ class RouterTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // onboarded / signedIn: -1 no value (still loading, or the read failed),
+    // 0 false, 1 true.
     void redirect_data() {
         QTest::addColumn<QString>("location");
         QTest::addColumn<int>("onboarded");
         QTest::addColumn<int>("signedIn");
-        QTest::addColumn<QString>("expected");  // empty: no change
+        QTest::addColumn<QString>("expected");  // empty: stay
 
-        const QStringList locations = {"/home",       "/onboarding",
-                                       "/auth/login", "/auth/telegram-code?username=a",
-                                       "/calculator", "/support/3"};
-        for (const QString &location : locations) {
-            for (int onboarded : {-1, 0, 1}) {
-                for (int signedIn : {-1, 0, 1}) {
-                    QString expected;
-                    const bool isOnboarded = onboarded == 1;
-                    const bool isSignedIn = signedIn == 1;
-                    if (!isOnboarded) {
-                        expected = location == "/onboarding" ? QString() : "/onboarding";
-                    } else if (!isSignedIn) {
-                        expected = location.startsWith("/auth") || location == "/onboarding"
-                                       ? QString()
-                                       : "/auth/login";
-                    } else {
-                        expected = location.startsWith("/auth") ? "/home" : QString();
-                    }
-                    QTest::addRow("%s onboarded=%d signedIn=%d", qPrintable(location), onboarded,
-                                  signedIn)
-                        << location << onboarded << signedIn << expected;
-                }
-            }
-        }
+        // Not onboarded (or not known yet): everything leads to onboarding.
+        QTest::newRow("home, new user") << "/home" << 0 << 0 << "/onboarding";
+        QTest::newRow("home, onboarding loading") << "/home" << -1 << 1 << "/onboarding";
+        QTest::newRow("home, nothing known yet") << "/home" << -1 << -1 << "/onboarding";
+        QTest::newRow("signed in, not onboarded") << "/support/3" << 0 << 1 << "/onboarding";
+        QTest::newRow("login, not onboarded") << "/auth/login" << 0 << 0 << "/onboarding";
+        QTest::newRow("telegram code, onboarding failed")
+            << "/auth/telegram-code?username=a" << -1 << 0 << "/onboarding";
+        QTest::newRow("onboarding stays") << "/onboarding" << 0 << 0 << "";
+        QTest::newRow("onboarding stays while loading") << "/onboarding" << -1 << -1 << "";
+        QTest::newRow("onboarding stays, signed in") << "/onboarding" << 0 << 1 << "";
+        QTest::newRow("onboarding with a query stays") << "/onboarding?step=2" << 0 << 0 << "";
+
+        // Onboarded, not signed in (or the session not known yet): sign-in.
+        QTest::newRow("home, signed out") << "/home" << 1 << 0 << "/auth/login";
+        QTest::newRow("home, session loading") << "/home" << 1 << -1 << "/auth/login";
+        QTest::newRow("calculator, signed out") << "/calculator" << 1 << 0 << "/auth/login";
+        QTest::newRow("ticket, session failed") << "/support/3" << 1 << -1 << "/auth/login";
+        QTest::newRow("login stays") << "/auth/login" << 1 << 0 << "";
+        QTest::newRow("telegram code stays") << "/auth/telegram-code?username=a" << 1 << -1 << "";
+        QTest::newRow("email code stays") << "/auth/email-code?email=a%40b" << 1 << 0 << "";
+        QTest::newRow("onboarding again, signed out") << "/onboarding" << 1 << 0 << "";
+
+        // Onboarded and signed in: the sign-in pages lead home.
+        QTest::newRow("home stays") << "/home" << 1 << 1 << "";
+        QTest::newRow("ticket stays") << "/support/3" << 1 << 1 << "";
+        QTest::newRow("calculator stays") << "/calculator" << 1 << 1 << "";
+        QTest::newRow("onboarding again, signed in") << "/onboarding" << 1 << 1 << "";
+        QTest::newRow("login leads home") << "/auth/login" << 1 << 1 << "/home";
+        QTest::newRow("telegram code leads home")
+            << "/auth/telegram-code?username=a" << 1 << 1 << "/home";
     }
 
     void redirect() {
