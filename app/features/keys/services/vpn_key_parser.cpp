@@ -210,6 +210,49 @@ UriKeyParts readUriKey(const QString &text, const QString &idMessage, const QStr
     return parts;
 }
 
+// The query parameters of a VLESS or Trojan link.
+struct UriKeyParams {
+    QList<QPair<QString, QString>> items;
+
+    std::optional<QString> value(const char *key) const {
+        return queryValue(items, QLatin1String(key));
+    }
+};
+
+// Fills in what VLESS and Trojan links share: the address, the security
+// (defaultSecurity when the link names none), the transport and its
+// parameters, and the name: the given one, else the link's fragment, else
+// the prefix and the server.
+template <class DecodeFragment>
+UriKeyParams readUriKeyParams(ExternalVpnKey &key, const UriKeyParts &parts,
+                              const QString &defaultSecurity, const std::optional<QString> &name,
+                              const QString &namePrefix, DecodeFragment decodeFragment) {
+    const UriKeyParams params{parts.uri.queryItems()};
+    key.server = parts.uri.host;
+    key.port = int(parts.port);
+    key.security = params.value("security").value_or(defaultSecurity).toLower();
+    key.transport = params.value("type").value_or(QStringLiteral("tcp")).toLower();
+    key.sni = params.value("sni");
+    if (!key.sni) {
+        key.sni = params.value("peer");
+    }
+    key.fingerprint = params.value("fp");
+    key.path = params.value("path");
+    key.host = params.value("host");
+    key.serviceName = params.value("serviceName");
+    if (!key.serviceName) {
+        key.serviceName = params.value("service-name");
+    }
+    if (name) {
+        key.name = *name;
+    } else if (const QString fragment = decodeFragment(); !fragment.isEmpty()) {
+        key.name = fragment;
+    } else {
+        key.name = namePrefix + key.server;
+    }
+    return params;
+}
+
 }  // namespace
 
 QString VpnKeyParseException::displayText() const {
@@ -253,38 +296,15 @@ ExternalVpnKey VpnKeyParser::_parseVless(const QString &text, const std::optiona
     const UriKeyParts parts = readUriKey(text, QStringLiteral("VLESS: UUID not found"),
                                          QStringLiteral("VLESS: server not found"),
                                          QStringLiteral("VLESS: port not found"));
-    const auto query = parts.uri.queryItems();
-    auto param = [&query](const char *key) { return queryValue(query, QLatin1String(key)); };
-
     ExternalVpnKey key = _newRecord(VpnKeyProtocol::Vless, text);
-    key.server = parts.uri.host;
-    key.port = int(parts.port);
     key.uuid = parts.userInfo;
-    const QString security = param("security").value_or(QStringLiteral("none")).toLower();
-    key.security = security;
-    key.transport = param("type").value_or(QStringLiteral("tcp")).toLower();
-    key.tls = security == QLatin1String("tls") || security == QLatin1String("reality");
-    key.sni = param("sni");
-    if (!key.sni) {
-        key.sni = param("peer");
-    }
-    key.fingerprint = param("fp");
-    key.publicKey = param("pbk");
-    key.shortId = param("sid");
-    key.flow = param("flow");
-    key.path = param("path");
-    key.host = param("host");
-    key.serviceName = param("serviceName");
-    if (!key.serviceName) {
-        key.serviceName = param("service-name");
-    }
-    if (name) {
-        key.name = *name;
-    } else if (const QString fragment = _decodeFragment(parts.uri); !fragment.isEmpty()) {
-        key.name = fragment;
-    } else {
-        key.name = QStringLiteral("VLESS ") + key.server;
-    }
+    const UriKeyParams params =
+        readUriKeyParams(key, parts, QStringLiteral("none"), name, QStringLiteral("VLESS "),
+                         [&parts] { return _decodeFragment(parts.uri); });
+    key.tls = key.security == QLatin1String("tls") || key.security == QLatin1String("reality");
+    key.publicKey = params.value("pbk");
+    key.shortId = params.value("sid");
+    key.flow = params.value("flow");
     return key;
 }
 
@@ -292,35 +312,11 @@ ExternalVpnKey VpnKeyParser::_parseTrojan(const QString &text, const std::option
     const UriKeyParts parts = readUriKey(text, QStringLiteral("Trojan: password not found"),
                                          QStringLiteral("Trojan: server not found"),
                                          QStringLiteral("Trojan: port not found"));
-    const auto query = parts.uri.queryItems();
-    auto param = [&query](const char *key) { return queryValue(query, QLatin1String(key)); };
-
     ExternalVpnKey key = _newRecord(VpnKeyProtocol::Trojan, text);
-    key.server = parts.uri.host;
-    key.port = int(parts.port);
     key.password = parts.userInfo;
-    const QString security = param("security").value_or(QStringLiteral("tls")).toLower();
-    key.security = security;
-    key.transport = param("type").value_or(QStringLiteral("tcp")).toLower();
-    key.tls = security != QLatin1String("none");
-    key.sni = param("sni");
-    if (!key.sni) {
-        key.sni = param("peer");
-    }
-    key.fingerprint = param("fp");
-    key.path = param("path");
-    key.host = param("host");
-    key.serviceName = param("serviceName");
-    if (!key.serviceName) {
-        key.serviceName = param("service-name");
-    }
-    if (name) {
-        key.name = *name;
-    } else if (const QString fragment = _decodeFragment(parts.uri); !fragment.isEmpty()) {
-        key.name = fragment;
-    } else {
-        key.name = QStringLiteral("Trojan ") + key.server;
-    }
+    readUriKeyParams(key, parts, QStringLiteral("tls"), name, QStringLiteral("Trojan "),
+                     [&parts] { return _decodeFragment(parts.uri); });
+    key.tls = key.security != QLatin1String("none");
     return key;
 }
 
