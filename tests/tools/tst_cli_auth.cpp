@@ -1,22 +1,14 @@
 // corvane login / verify / whoami / logout against the service fake, with
 // the application's real secure store (run inside a throw-away keyring).
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "fixtures/cli_process.h"
 #include "fixtures/service_fake_fixture.h"
 #include "fixtures/test_support.h"
 
 using namespace corvane;
 using fake::DemoWorld;
-
-namespace {
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-}  // namespace
 
 class CliAuthTest : public QObject {
     Q_OBJECT
@@ -24,27 +16,20 @@ class CliAuthTest : public QObject {
     test::ServiceFakeFixture m_fixture;
     QTemporaryDir m_home;
 
+    struct Run {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+
+    // The fake answers from this process, whose event loop runs meanwhile;
+    // the store is this test's own.
     Run cli(const QStringList &arguments, const QByteArray &input = {}) {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("CORVANE_API_BASE_URL", m_fixture.apiBaseUrl());
-        // A store of this test's own.
-        environment.insert("XDG_DATA_HOME", m_home.filePath("data"));
-        process.setProcessEnvironment(environment);
-        process.start(test::binPath("corvane"), arguments);
-        if (!process.waitForStarted(10000)) {
-            return {};
-        }
-        process.write(input);
-        process.closeWriteChannel();
-        // The fake answers from this process: keep its event loop running.
-        if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 60000)) {
-            process.kill();
-            process.waitForFinished();
-            return {};
-        }
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        const test::CliRun run = test::runCli(arguments,
+                                              {{"CORVANE_API_BASE_URL", m_fixture.apiBaseUrl()},
+                                               {"XDG_DATA_HOME", m_home.filePath("data")}},
+                                              input, 60000);
+        return {run.exitCode, QString::fromUtf8(run.out), QString::fromUtf8(run.err)};
     }
 
 private slots:

@@ -6,13 +6,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "fixtures/cli_process.h"
 #include "fixtures/core_fixture.h"
 #include "fixtures/probe_server.h"
 #include "fixtures/test_support.h"
 
 #ifdef Q_OS_UNIX
-#include <csignal>
 #include <sys/wait.h>
+#include <csignal>
 #endif
 #ifdef Q_OS_LINUX
 #include <sys/prctl.h>
@@ -34,28 +35,17 @@ class TestCliConnect : public QObject {
 private:
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<ProbeServer> m_probes;
-    std::unique_ptr<QProcess> m_cli;
-    QByteArray m_out;
-    QByteArray m_err;
+    std::unique_ptr<CliSession> m_cli;
 
-    void start(const QStringList &arguments, const QList<std::pair<QString, QString>> &extra = {}) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home->path());
-        environment.insert(QStringLiteral("CORVANE_PROBE_204_URL"),
-                           m_probes->url(QStringLiteral("/generate_204")));
-        environment.insert(QStringLiteral("CORVANE_PROBE_TRACE_URL"),
-                           m_probes->url(QStringLiteral("/cdn-cgi/trace")));
-        for (const auto &[name, value] : extra) {
-            environment.insert(name, value);
-        }
-        m_cli = std::make_unique<QProcess>();
-        m_cli->setProcessEnvironment(environment);
-        connect(m_cli.get(), &QProcess::readyReadStandardOutput, this,
-                [this] { m_out += m_cli->readAllStandardOutput(); });
-        connect(m_cli.get(), &QProcess::readyReadStandardError, this,
-                [this] { m_err += m_cli->readAllStandardError(); });
-        m_cli->start(binPath(QStringLiteral("corvane")), arguments);
-        QVERIFY(m_cli->waitForStarted());
+    void start(const QStringList &arguments, const Environment &extra = {}) {
+        Environment environment = {{QStringLiteral("XDG_DATA_HOME"), m_home->path()},
+                                   {QStringLiteral("CORVANE_PROBE_204_URL"),
+                                    m_probes->url(QStringLiteral("/generate_204"))},
+                                   {QStringLiteral("CORVANE_PROBE_TRACE_URL"),
+                                    m_probes->url(QStringLiteral("/cdn-cgi/trace"))}};
+        environment.append(extra);
+        m_cli = std::make_unique<CliSession>();
+        QVERIFY(m_cli->start(arguments, environment));
     }
 
     QStringList sessionDirs() const {
@@ -78,15 +68,9 @@ private slots:
         QVERIFY(m_home->isValid());
         m_probes = std::make_unique<ProbeServer>();
         QVERIFY(m_probes->listen());
-        m_out.clear();
-        m_err.clear();
     }
 
     void cleanup() {
-        if (m_cli && m_cli->state() != QProcess::NotRunning) {
-            m_cli->kill();
-            m_cli->waitForFinished();
-        }
         m_cli.reset();
         m_probes.reset();
         m_home.reset();
@@ -105,19 +89,19 @@ private slots:
         static const QRegularExpression statsLine(QStringLiteral(
             "\nupload_bytes=\\d+ download_bytes=\\d+ upload_speed=\\d+ download_speed=[1-9]\\d* "
             "duration_seconds=\\d+\n"));
-        QTRY_VERIFY_WITH_TIMEOUT(statsLine.match(QString::fromUtf8(m_out)).hasMatch(), 10000);
-        QVERIFY2(m_out.startsWith("connecting\nconnected\n"), m_out.constData());
+        QTRY_VERIFY_WITH_TIMEOUT(statsLine.match(QString::fromUtf8(m_cli->out())).hasMatch(),
+                                 10000);
+        QVERIFY2(m_cli->out().startsWith("connecting\nconnected\n"), m_cli->out().constData());
         const QList<qint64> running = cores();
         QCOMPARE(running.size(), 1);
         QCOMPARE(sessionDirs().size(), 1);
 
         ::kill(static_cast<pid_t>(m_cli->processId()), signalNumber);
-        QVERIFY(m_cli->waitForFinished(10000));
-        QCOMPARE(m_cli->exitStatus(), QProcess::NormalExit);
-        QCOMPARE(m_cli->exitCode(), 0);
-        m_out += m_cli->readAllStandardOutput();
-        QVERIFY2(m_out.endsWith("disconnecting\ndisconnected\n"), m_out.constData());
-        QCOMPARE(m_err, QByteArray());
+        QVERIFY(m_cli->process().waitForFinished(10000));
+        QCOMPARE(m_cli->process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_cli->process().exitCode(), 0);
+        QVERIFY2(m_cli->out().endsWith("disconnecting\ndisconnected\n"), m_cli->out().constData());
+        QCOMPARE(m_cli->err(), QByteArray());
         QVERIFY(!processAlive(running.first()));
         QCOMPARE(sessionDirs(), QStringList());
     }
@@ -138,11 +122,10 @@ private slots:
         QFETCH(QString, expected);
         start({QStringLiteral("connect"), QStringLiteral("--core"), standInCorePath(), kProfile},
               {{variable, QStringLiteral("1")}});
-        QVERIFY(m_cli->waitForFinished(15000));
-        QCOMPARE(m_cli->exitCode(), 1);
-        m_err += m_cli->readAllStandardError();
+        QVERIFY(m_cli->process().waitForFinished(15000));
+        QCOMPARE(m_cli->process().exitCode(), 1);
         // Printed once, although the state stream and the start both carry it.
-        QCOMPARE(QString::fromUtf8(m_err), expected);
+        QCOMPARE(QString::fromUtf8(m_cli->err()), expected);
         QCOMPARE(sessionDirs(), QStringList());
     }
 
@@ -160,8 +143,8 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(int, exitCode);
         start(arguments);
-        QVERIFY(m_cli->waitForFinished(10000));
-        QCOMPARE(m_cli->exitCode(), exitCode);
+        QVERIFY(m_cli->process().waitForFinished(10000));
+        QCOMPARE(m_cli->process().exitCode(), exitCode);
     }
 
     void coreDiesWithAKilledApplication() {
@@ -174,12 +157,12 @@ private slots:
         ::prctl(PR_SET_CHILD_SUBREAPER, 1);
 #endif
         start({QStringLiteral("connect"), QStringLiteral("--core"), standInCorePath(), kProfile});
-        QTRY_VERIFY_WITH_TIMEOUT(m_out.contains("connected\n"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_cli->out().contains("connected\n"), 10000);
         const QList<qint64> running = cores();
         QCOMPARE(running.size(), 1);
 
-        m_cli->kill();  // SIGKILL: no handler of ours runs
-        QVERIFY(m_cli->waitForFinished(5000));
+        m_cli->process().kill();  // SIGKILL: no handler of ours runs
+        QVERIFY(m_cli->process().waitForFinished(5000));
         const auto gone = [pid = static_cast<pid_t>(running.first())] {
             ::waitpid(pid, nullptr, WNOHANG);
             return !processAlive(pid);

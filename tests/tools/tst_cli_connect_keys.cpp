@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "core/json/ordered_json.h"
+#include "fixtures/cli_process.h"
 #include "fixtures/core_fixture.h"
 #include "fixtures/probe_server.h"
 #include "fixtures/test_support.h"
@@ -38,25 +39,16 @@ class TestCliConnectKeys : public QObject {
 private:
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<ProbeServer> m_probes;
-    std::unique_ptr<QProcess> m_cli;
-    QByteArray m_out;
-    QByteArray m_err;
+    std::unique_ptr<CliSession> m_cli;
 
     void start(const QStringList &arguments) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home->path());
-        environment.insert(QStringLiteral("CORVANE_PROBE_204_URL"),
-                           m_probes->url(QStringLiteral("/generate_204")));
-        environment.insert(QStringLiteral("CORVANE_PROBE_TRACE_URL"),
-                           m_probes->url(QStringLiteral("/cdn-cgi/trace")));
-        m_cli = std::make_unique<QProcess>();
-        m_cli->setProcessEnvironment(environment);
-        connect(m_cli.get(), &QProcess::readyReadStandardOutput, this,
-                [this] { m_out += m_cli->readAllStandardOutput(); });
-        connect(m_cli.get(), &QProcess::readyReadStandardError, this,
-                [this] { m_err += m_cli->readAllStandardError(); });
-        m_cli->start(binPath(QStringLiteral("corvane")), arguments);
-        QVERIFY(m_cli->waitForStarted());
+        Environment environment = {{QStringLiteral("XDG_DATA_HOME"), m_home->path()},
+                                   {QStringLiteral("CORVANE_PROBE_204_URL"),
+                                    m_probes->url(QStringLiteral("/generate_204"))},
+                                   {QStringLiteral("CORVANE_PROBE_TRACE_URL"),
+                                    m_probes->url(QStringLiteral("/cdn-cgi/trace"))}};
+        m_cli = std::make_unique<CliSession>();
+        QVERIFY(m_cli->start(arguments, environment));
     }
 
     // The proxy outbound of the running session's configuration.
@@ -84,15 +76,9 @@ private slots:
         QVERIFY(m_home->isValid());
         m_probes = std::make_unique<ProbeServer>();
         QVERIFY(m_probes->listen());
-        m_out.clear();
-        m_err.clear();
     }
 
     void cleanup() {
-        if (m_cli && m_cli->state() != QProcess::NotRunning) {
-            m_cli->kill();
-            m_cli->waitForFinished();
-        }
         m_cli.reset();
         m_probes.reset();
         m_home.reset();
@@ -117,17 +103,17 @@ private slots:
         QFETCH(QString, type);
         QFETCH(QString, server);
         start({QStringLiteral("connect"), QStringLiteral("--core"), standInCorePath(), link});
-        QTRY_VERIFY_WITH_TIMEOUT(m_out.contains("connected\n"), 15000);
-        QVERIFY2(m_out.startsWith("connecting\nconnected\n"), m_out.constData());
+        QTRY_VERIFY_WITH_TIMEOUT(m_cli->out().contains("connected\n"), 15000);
+        QVERIFY2(m_cli->out().startsWith("connecting\nconnected\n"), m_cli->out().constData());
         const JsonObject outbound = runningOutbound();
         QCOMPARE(outbound.value(QStringLiteral("type")).toString(), type);
         QCOMPARE(outbound.value(QStringLiteral("server")).toString(), server);
 
 #ifdef Q_OS_UNIX
         ::kill(static_cast<pid_t>(m_cli->processId()), SIGTERM);
-        QVERIFY(m_cli->waitForFinished(10000));
-        QCOMPARE(m_cli->exitCode(), 0);
-        QCOMPARE(m_err, QByteArray());
+        QVERIFY(m_cli->process().waitForFinished(10000));
+        QCOMPARE(m_cli->process().exitCode(), 0);
+        QCOMPARE(m_cli->err(), QByteArray());
 #endif
     }
 
@@ -150,11 +136,10 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, expected);
         start(arguments);
-        QVERIFY(m_cli->waitForFinished(10000));
-        QCOMPARE(m_cli->exitCode(), 2);
-        m_err += m_cli->readAllStandardError();
-        QCOMPARE(QString::fromUtf8(m_err), expected);
-        QCOMPARE(m_out, QByteArray());
+        QVERIFY(m_cli->process().waitForFinished(10000));
+        QCOMPARE(m_cli->process().exitCode(), 2);
+        QCOMPARE(QString::fromUtf8(m_cli->err()), expected);
+        QCOMPARE(m_cli->out(), QByteArray());
     }
 };
 

@@ -1,37 +1,22 @@
 // corvane parse-key and key-config, run as a real process.
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 
 #include "core/json/ordered_json.h"
+#include "fixtures/cli_process.h"
 #include "fixtures/test_support.h"
 
 using namespace corvane;
 
 namespace {
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+const test::Environment kDnsHosts = {{"CORVANE_DOH_ADBLOCK_HOST", "adblock.dns.test"},
+                                     {"CORVANE_DOH_GENERAL_HOST", "general.dns.test"}};
 
+using Run = test::CliRun;
+
+// The DNS hosts of the documents are fixed so that the output can be checked.
 Run runCli(const QStringList &arguments) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("CORVANE_DOH_ADBLOCK_HOST", "adblock.dns.test");
-    environment.insert("CORVANE_DOH_GENERAL_HOST", "general.dns.test");
-    process.setProcessEnvironment(environment);
-    process.start(test::binPath("corvane"), arguments);
-    if (!process.waitForStarted(10000)) {
-        return {};
-    }
-    process.closeWriteChannel();
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished();
-        return {};
-    }
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    return test::runCli(arguments, kDnsHosts);
 }
 
 const QString kTrojan = "trojan://pw@t.example:443?type=ws&path=%2Fws&sni=s.example#Trojan%20One";

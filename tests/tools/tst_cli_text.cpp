@@ -1,32 +1,20 @@
 // The corvane command's text sub-commands, run as a real process.
-#include <QProcess>
 #include <QTest>
 
+#include "fixtures/cli_process.h"
 #include "fixtures/test_support.h"
 
 using namespace corvane;
 
 namespace {
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+const test::Environment kDnsHosts = {{"CORVANE_DOH_ADBLOCK_HOST", "adblock.dns.test"},
+                                     {"CORVANE_DOH_GENERAL_HOST", "general.dns.test"}};
 
+using Run = test::CliRun;
+
+// The DNS hosts of the documents are fixed so that the output can be checked.
 Run runCli(const QStringList &arguments, const QByteArray &input = QByteArray()) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("CORVANE_DOH_ADBLOCK_HOST", "adblock.dns.test");
-    environment.insert("CORVANE_DOH_GENERAL_HOST", "general.dns.test");
-    process.setProcessEnvironment(environment);
-    process.start(test::binPath("corvane"), arguments);
-    if (!process.waitForStarted(10000)) {
-        return {};
-    }
-    process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(30000);
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    return test::runCli(arguments, kDnsHosts, input);
 }
 
 const QString kUri = "vless://0f8e3d1a-1111-2222-3333-444455556666@example.com:443";
