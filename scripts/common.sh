@@ -73,7 +73,7 @@ corvane_build() {
 
 # corvane_win32_check PRESET
 # Cross-compiles the host's Windows files (Win32 and the standard library
-# only) with mingw-w64, together with a small console program that calls the
+# only) and the application's Windows child-process file with mingw-w64, together with a small console program that calls the
 # single-instance and job-object code, and the resource script (manifest,
 # icon, version block). Runs the program when wine is present.
 corvane_win32_check() {
@@ -90,6 +90,9 @@ corvane_win32_check() {
     host/startup.cpp host/platform/win32/*.cpp tests/host/win32/win32_startup_check.cpp \
     -static -lshell32 -ldwmapi -ladvapi32 -lole32 -luser32 \
     -o "$out/win32_startup_check.exe"
+  # The application's Windows pieces of running the core, compiled only.
+  "$cxx" -std=c++20 -Wall -Wextra -Werror -municode -DUNICODE -D_UNICODE -Iapp \
+    -c app/core/platform/win32/child_process_win32.cpp -o "$out/child_process_win32.o"
   "$windres" -Ihost/resources -Ihost/platform/win32 -I"build/$preset/generated" \
     host/platform/win32/corvane_vpn.rc -O coff -o "$out/corvane_vpn_resources.o"
   echo "Windows host files compile with mingw-w64: $out/win32_startup_check.exe"

@@ -13,6 +13,7 @@
 
 #ifdef Q_OS_UNIX
 #include <sys/wait.h>
+#include <unistd.h>
 #include <csignal>
 #endif
 #ifdef Q_OS_LINUX
@@ -37,7 +38,8 @@ private:
     std::unique_ptr<ProbeServer> m_probes;
     std::unique_ptr<CliSession> m_cli;
 
-    void start(const QStringList &arguments, const Environment &extra = {}) {
+    void start(const QStringList &arguments, const Environment &extra = {},
+               bool ownProcessGroup = false) {
         Environment environment = {{QStringLiteral("XDG_DATA_HOME"), m_home->path()},
                                    {QStringLiteral("CORVANE_PROBE_204_URL"),
                                     m_probes->url(QStringLiteral("/generate_204"))},
@@ -45,7 +47,18 @@ private:
                                     m_probes->url(QStringLiteral("/cdn-cgi/trace"))}};
         environment.append(extra);
         m_cli = std::make_unique<CliSession>();
-        QVERIFY(m_cli->start(arguments, environment));
+        QVERIFY(m_cli->start(arguments, environment, ownProcessGroup));
+    }
+
+    // The state lines printed so far, without the statistics lines.
+    QByteArrayList stateLines() {
+        QByteArrayList states;
+        for (const QByteArray &line : m_cli->out().split('\n')) {
+            if (!line.isEmpty() && !line.startsWith("upload_bytes=")) {
+                states.append(line);
+            }
+        }
+        return states;
     }
 
     QStringList sessionDirs() const {
@@ -78,14 +91,19 @@ private slots:
 
     void stopsCleanlyOnSignal_data() {
         QTest::addColumn<int>("signalNumber");
-        QTest::newRow("SIGINT") << int(SIGINT);
-        QTest::newRow("SIGTERM") << int(SIGTERM);
+        // Sent to the whole process group, as Ctrl-C in a terminal is: the
+        // core must not get it and die before the program stops it.
+        QTest::addColumn<bool>("wholeGroup");
+        QTest::newRow("SIGINT") << int(SIGINT) << false;
+        QTest::newRow("SIGTERM") << int(SIGTERM) << false;
+        QTest::newRow("Ctrl-C in a terminal") << int(SIGINT) << true;
     }
 
     void stopsCleanlyOnSignal() {
         QFETCH(int, signalNumber);
+        QFETCH(bool, wholeGroup);
         start({QStringLiteral("connect"), QStringLiteral("--core"), standInCorePath(), kProfile},
-              {{QStringLiteral("STANDIN_TRAFFIC_RATE"), QStringLiteral("100000")}});
+              {{QStringLiteral("STANDIN_TRAFFIC_RATE"), QStringLiteral("100000")}}, wholeGroup);
         static const QRegularExpression statsLine(QStringLiteral(
             "\nupload_bytes=\\d+ download_bytes=\\d+ upload_speed=\\d+ download_speed=[1-9]\\d* "
             "duration_seconds=\\d+\n"));
@@ -96,11 +114,16 @@ private slots:
         QCOMPARE(running.size(), 1);
         QCOMPARE(sessionDirs().size(), 1);
 
-        ::kill(static_cast<pid_t>(m_cli->processId()), signalNumber);
+        const pid_t pid = static_cast<pid_t>(m_cli->processId());
+        // Out of the program's process group, the core never gets the
+        // terminal's Ctrl-C itself: the program stops it.
+        QVERIFY(::getpgid(static_cast<pid_t>(running.first())) != ::getpgid(pid));
+        ::kill(wholeGroup ? -pid : pid, signalNumber);
         QVERIFY(m_cli->process().waitForFinished(10000));
         QCOMPARE(m_cli->process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(m_cli->process().exitCode(), 0);
-        QVERIFY2(m_cli->out().endsWith("disconnecting\ndisconnected\n"), m_cli->out().constData());
+        QCOMPARE(stateLines(),
+                 QByteArrayList({"connecting", "connected", "disconnecting", "disconnected"}));
         QCOMPARE(m_cli->err(), QByteArray());
         QVERIFY(!processAlive(running.first()));
         QCOMPARE(sessionDirs(), QStringList());

@@ -17,9 +17,10 @@ const char *coreProgramFileName();
 
 // Code to run in a freshly started child before its program is loaded, so
 // that the child dies with this process even when this process is killed.
-// POSIX: the child asks for SIGKILL on its parent's death. Windows: empty;
-// the host's job object does it. Runs between fork and exec, so it may only
-// make async-signal-safe calls.
+// POSIX: the child asks for SIGKILL on its parent's death and leaves the
+// terminal's process group (Ctrl-C is for this process, which stops the
+// child in order). Windows: empty; the host's job object does it. Runs between fork and exec, so it
+// may only make async-signal-safe calls.
 std::function<void()> childLifetimeHook();
 
 // Asks a process to end: SIGTERM on POSIX. Windows has no such request for a
@@ -37,5 +38,28 @@ std::vector<std::string> forceTermination(std::int64_t pid);
 // the per-user application data folder already carries an owner-only access
 // list, which new entries inherit, so nothing is changed there.
 bool restrictToOwner(const std::filesystem::path &path);
+
+// A lock file that marks a session folder as in use for as long as this
+// process holds it; the system lets go of it when the process ends, however
+// it ends. POSIX: an flock on the file. Windows: the file kept open without
+// sharing, so it must be released before its folder can be removed.
+class SessionLock {
+public:
+    // Creates the file if needed and takes the lock; held() tells whether
+    // that worked.
+    explicit SessionLock(const std::filesystem::path &path);
+    ~SessionLock();
+    SessionLock(const SessionLock &) = delete;
+    SessionLock &operator=(const SessionLock &) = delete;
+
+    bool held() const;
+
+private:
+    std::intptr_t m_handle;
+};
+
+// Whether a live process holds the session lock at path; false when there is
+// no such file or nobody holds it.
+bool sessionLockHeld(const std::filesystem::path &path);
 
 }  // namespace corvane::platform

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "core/errors/errors.h"
+#include "core/platform/child_process.h"
 #include "features/vpn/services/desktop_vpn_engine.h"
 #include "features/vpn/services/windows_config.h"
 #include "fixtures/await_task.h"
@@ -207,6 +208,54 @@ private slots:
         QVERIFY(vpn->getStats().isEmpty());
         QCOMPARE(sessionDirs(), QStringList());
         QVERIFY(coreChildren().isEmpty());
+    }
+
+    // Folders a killed run left hold a profile's secrets: the next session
+    // removes them, but not those a live run holds or one just being made.
+    void removesSessionsLeftBehind() {
+        namespace fs = std::filesystem;
+        const QDir data(m_data->path());
+        const auto makeSession = [&data](const QString &name, bool old) {
+            const QString folder = data.filePath(name);
+            QDir().mkpath(folder);
+            QFile config(QDir(folder).filePath(QStringLiteral("config.json")));
+            config.open(QIODevice::WriteOnly);
+            config.write("{\"secret\":\"x\"}");
+            config.close();
+            if (old) {
+                fs::last_write_time(QFile::encodeName(folder).toStdString(),
+                                    fs::file_time_type::clock::now() - std::chrono::hours(2));
+            }
+            return folder;
+        };
+        makeSession(QStringLiteral("vpn-session-left"), true);
+        const QString held = makeSession(QStringLiteral("vpn-session-held"), true);
+        platform::SessionLock liveRun(
+            QFile::encodeName(QDir(held).filePath(QStringLiteral("session.lock"))).toStdString());
+        QVERIFY(liveRun.held());
+        fs::last_write_time(QFile::encodeName(held).toStdString(),
+                            fs::file_time_type::clock::now() - std::chrono::hours(2));
+        makeSession(QStringLiteral("vpn-session-new"), false);
+
+        WindowsVpnEngine *vpn = engine();
+        await(vpn->connect(profileDocument()));
+        QStringList dirs = sessionDirs();
+        QCOMPARE(dirs.size(), 3);
+        QVERIFY(!dirs.contains(QStringLiteral("vpn-session-left")));
+        QVERIFY(dirs.contains(QStringLiteral("vpn-session-held")));
+        QVERIFY(dirs.contains(QStringLiteral("vpn-session-new")));
+        // The engine's own session is locked while it runs.
+        dirs.removeAll(QStringLiteral("vpn-session-held"));
+        dirs.removeAll(QStringLiteral("vpn-session-new"));
+        const QString own = data.filePath(dirs.first());
+        QVERIFY(platform::sessionLockHeld(
+            QFile::encodeName(QDir(own).filePath(QStringLiteral("session.lock"))).toStdString()));
+
+        await(vpn->disconnect());
+        QCOMPARE(sessionDirs(), QStringList({"vpn-session-held", "vpn-session-new"}));
+        // Not the engine's: the test tidies them itself.
+        QDir(held).removeRecursively();
+        QDir(data.filePath(QStringLiteral("vpn-session-new"))).removeRecursively();
     }
 
     void rewriteKeepsExistingObjects() {

@@ -1,5 +1,7 @@
 #include "core/platform/child_process.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/types.h>
 #include <unistd.h>
 #include <csignal>
@@ -18,6 +20,10 @@ std::function<void()> childLifetimeHook() {
 #ifdef __linux__
     const pid_t parent = ::getpid();
     return [parent] {
+        // A process group of its own: Ctrl-C in the terminal that started
+        // the program goes to the program, which stops the core in order,
+        // and does not kill the core behind its back.
+        ::setpgid(0, 0);
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         // The parent may have died between fork and prctl; then nobody would
         // send the signal any more.
@@ -49,6 +55,38 @@ bool restrictToOwner(const std::filesystem::path &path) {
                                : fs::perms::owner_read | fs::perms::owner_write;
     fs::permissions(path, mode, fs::perm_options::replace, error);
     return !error;
+}
+
+SessionLock::SessionLock(const std::filesystem::path &path) : m_handle(-1) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return;
+    }
+    m_handle = fd;
+}
+
+SessionLock::~SessionLock() {
+    if (m_handle >= 0) {
+        ::close(static_cast<int>(m_handle));
+    }
+}
+
+bool SessionLock::held() const {
+    return m_handle >= 0;
+}
+
+bool sessionLockHeld(const std::filesystem::path &path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
 }
 
 }  // namespace corvane::platform

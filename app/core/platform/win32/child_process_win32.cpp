@@ -33,4 +33,31 @@ bool restrictToOwner(const std::filesystem::path &path) {
     return std::filesystem::exists(path, error);
 }
 
+SessionLock::SessionLock(const std::filesystem::path &path)
+    : m_handle(reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE)) {
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    m_handle = reinterpret_cast<std::intptr_t>(file);
+}
+
+SessionLock::~SessionLock() {
+    if (held()) {
+        ::CloseHandle(reinterpret_cast<HANDLE>(m_handle));
+    }
+}
+
+bool SessionLock::held() const {
+    return reinterpret_cast<HANDLE>(m_handle) != INVALID_HANDLE_VALUE;
+}
+
+bool sessionLockHeld(const std::filesystem::path &path) {
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return ::GetLastError() == ERROR_SHARING_VIOLATION;
+    }
+    ::CloseHandle(file);
+    return false;
+}
+
 }  // namespace corvane::platform

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroTimer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -54,10 +55,41 @@ const QString kConnectionsPath = QStringLiteral("/connections");
 const QString kProbeTimeoutMs = QStringLiteral("6000");
 
 const QString kSessionPrefix = QStringLiteral("vpn-session-");
+const QString kSessionLockName = QStringLiteral("session.lock");
+// How long a session folder may be on its way to being locked: younger
+// folders without a held lock may be one another process is setting up.
+constexpr qint64 kSessionSetupSeconds = 60;
 const QString kConfigFileName = QStringLiteral("config.json");
 const QString kCoreLogFileName = QStringLiteral("vpn-last-session.log");
 
 using Query = QList<std::pair<QString, QString>>;
+
+std::filesystem::path fileSystemPath(const QString &path) {
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+// Removes the session folders that killed runs (of this program or of
+// another on the same account) left behind with a profile's secrets in them:
+// those whose lock no live process holds, once they are past their setting
+// up. Links are left alone.
+void removeLeftSessions(const QString &dataDir) {
+    const QFileInfoList entries = QDir(dataDir).entryInfoList(
+        {kSessionPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const QFileInfo &entry : entries) {
+        if (entry.isSymLink()) {
+            continue;
+        }
+        if (qAbs(entry.lastModified().secsTo(now)) < kSessionSetupSeconds) {
+            continue;
+        }
+        const QString folder = entry.absoluteFilePath();
+        if (platform::sessionLockHeld(fileSystemPath(QDir(folder).filePath(kSessionLockName)))) {
+            continue;
+        }
+        QDir(folder).removeRecursively();
+    }
+}
 
 // One GET to the core's control API. Every failure (refused, time-out,
 // status other than 200, a body that is not a JSON object) is no answer.
@@ -288,6 +320,8 @@ WindowsVpnEngine::~WindowsVpnEngine() {
             }
         }
     }
+    // Locks first: Windows removes no folder with an open file in it.
+    m_sessionLocks.clear();
     if (!m_sessionDir.isEmpty()) {
         QDir(m_sessionDir).removeRecursively();
     }
@@ -354,6 +388,7 @@ QCoro::Task<void> WindowsVpnEngine::_spawn(QString config, int g) {
     if (!QDir().mkpath(dataDir)) {
         throw FileSystemError(QStringLiteral("Cannot create the application data folder"), dataDir);
     }
+    removeLeftSessions(dataDir);
     QTemporaryDir created(QDir(dataDir).filePath(kSessionPrefix + QStringLiteral("XXXXXX")));
     if (!created.isValid()) {
         throw FileSystemError(created.errorString(), dataDir);
@@ -362,6 +397,8 @@ QCoro::Task<void> WindowsVpnEngine::_spawn(QString config, int g) {
     const QString sessionDir = created.path();
     // The session holds the profile's secrets.
     platform::restrictToOwner(QFile::encodeName(sessionDir).toStdString());
+    m_sessionLocks[sessionDir] = std::make_unique<platform::SessionLock>(
+        fileSystemPath(QDir(sessionDir).filePath(kSessionLockName)));
 
     if (!_isCurrent(g)) {
         _cleanRuntime(sessionDir);
@@ -706,6 +743,7 @@ void WindowsVpnEngine::_cleanRuntime(const QString &directory) {
     if (directory.isEmpty()) {
         return;
     }
+    m_sessionLocks.erase(directory);
     QDir dir(directory);
     if (dir.exists()) {
         dir.removeRecursively();

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -16,6 +17,9 @@ class QNetworkAccessManager;
 class QTimer;
 
 namespace corvane {
+namespace platform {
+class SessionLock;
+}
 
 // Every duration the engine waits for. The defaults are the product's; only
 // tests shorten them.
@@ -108,6 +112,9 @@ private:
     ProcessHandle m_process;
     ProcessHandle m_checkProcess;
     QString m_sessionDir;
+    // The lock of every session folder of this engine that still exists:
+    // folders whose lock nobody holds are taken for ones a killed run left.
+    std::map<QString, std::unique_ptr<platform::SessionLock>> m_sessionLocks;
     QTimer *m_statsTimer = nullptr;
     int m_generation = 0;
     int m_restartAttempts = 0;
