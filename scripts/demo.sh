@@ -18,10 +18,6 @@ if [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
   exec "${program[@]}"
 fi
 
-sandbox=$(mktemp -d)
-trap 'rm -rf "$sandbox"' EXIT
-export XDG_DATA_HOME="$sandbox/data" XDG_CONFIG_HOME="$sandbox/config"
-mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
-dbus-run-session -- bash -c '
-  printf "" | gnome-keyring-daemon --unlock --components=secrets >/dev/null
-  "$@"' demo "${program[@]}"
+# The same throw-away session and keyring the store's tests use: a keyring
+# made with a random password and unlocked, so nothing asks for a password.
+exec tests/core/storage/with_unlocked_keyring.sh "${program[@]}"
