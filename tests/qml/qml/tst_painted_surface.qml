@@ -99,6 +99,36 @@ Item {
             verify(inside.r < 0.1, "inside " + inside);
         }
 
+        function test_resizing_repaints() {
+            var surface = createTemporaryQmlObject(
+                "import Corvane; PaintedSurface { x: 260; y: 150; width: 40; height: 40; "
+                + "startColor: 'red' }", root);
+            waitForRendering(surface);
+            surface.width = 200;
+            tryVerify(function () {
+                var pixel = grabImage(surface).pixel(180, 20);
+                return pixel.r > 0.9 && pixel.g < 0.1;
+            });
+        }
+
+        function test_icons_draw_in_their_colour_data() {
+            return [{tag: "filled", name: "shield", x: 12, y: 12},
+                    {tag: "stroked", name: "home", x: 12, y: 20}];
+        }
+
+        function test_icons_draw_in_their_colour(data) {
+            var icon = createTemporaryQmlObject(
+                "import Corvane; FallbackIcon { x: 260; y: 400; size: 48; color: 'red' }", root);
+            icon.name = data.name;
+            compare(icon.width, 48);
+            tryVerify(function () {
+                var pixel = grabImage(icon).pixel(data.x * 2, data.y * 2);
+                return pixel.r > 0.9 && pixel.g < 0.2;
+            });
+            icon.name = "no such icon";
+            tryVerify(function () { return isBackground(grabImage(icon).pixel(data.x * 2, data.y * 2)); });
+        }
+
         function test_changes_repaint() {
             var surface = createTemporaryQmlObject(
                 "import Corvane; PaintedSurface { x: 260; y: 10; width: 100; height: 100; "
