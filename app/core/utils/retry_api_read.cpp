@@ -1,6 +1,7 @@
 #include "core/utils/retry_api_read.h"
 
 #include <QCoro/QCoroTimer>
+#include <QTimer>
 
 #include "core/http/http_error.h"
 
@@ -41,7 +42,12 @@ bool isTransientApiReadError(const std::exception_ptr &error) {
 namespace detail {
 
 QCoro::Task<> waitBeforeRetry(std::chrono::milliseconds delay) {
-    co_await QCoro::sleepFor(delay);
+    // The pause is a minimum: a coarse timer may fire up to 5 % early.
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setSingleShot(true);
+    timer.start(delay);
+    co_await timer;
 }
 
 }  // namespace detail
