@@ -24,9 +24,6 @@ CORVANE_PACKAGES=(
   qml6-module-qtqml
   qml6-module-qtqml-workerscript
   qml6-module-qtquick
-  qml6-module-qtquick-controls
-  qml6-module-qtquick-layouts
-  qml6-module-qtquick-templates
   qml6-module-qtquick-window
   qml6-module-qttest
   xvfb
