@@ -1,14 +1,11 @@
 // "corvane connect" as a user runs it: a real command-line process with the
 // stand-in core, stopped by signals, and killed outright.
-#include <QDirIterator>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "fixtures/cli_process.h"
 #include "fixtures/core_fixture.h"
-#include "fixtures/probe_server.h"
 #include "fixtures/test_support.h"
 
 #ifdef Q_OS_UNIX
@@ -34,17 +31,12 @@ class TestCliConnect : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<ProbeServer> m_probes;
+    std::unique_ptr<CliWorkspace> m_workspace;
     std::unique_ptr<CliSession> m_cli;
 
     void start(const QStringList &arguments, const Environment &extra = {},
                bool ownProcessGroup = false) {
-        Environment environment = {{QStringLiteral("XDG_DATA_HOME"), m_home->path()},
-                                   {QStringLiteral("CORVANE_PROBE_204_URL"),
-                                    m_probes->url(QStringLiteral("/generate_204"))},
-                                   {QStringLiteral("CORVANE_PROBE_TRACE_URL"),
-                                    m_probes->url(QStringLiteral("/cdn-cgi/trace"))}};
+        Environment environment = m_workspace->environment();
         environment.append(extra);
         m_cli = std::make_unique<CliSession>();
         QVERIFY(m_cli->start(arguments, environment, ownProcessGroup));
@@ -61,15 +53,7 @@ private:
         return states;
     }
 
-    QStringList sessionDirs() const {
-        QStringList found;
-        QDirIterator it(m_home->path(), {QStringLiteral("vpn-session-*")}, QDir::Dirs,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            found.append(it.next());
-        }
-        return found;
-    }
+    QStringList sessionDirs() const { return m_workspace->sessionDirs(); }
 
     QList<qint64> cores() const {
         return childProcesses(m_cli->processId(), QStringLiteral("sing-box"));
@@ -77,16 +61,13 @@ private:
 
 private slots:
     void init() {
-        m_home = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_home->isValid());
-        m_probes = std::make_unique<ProbeServer>();
-        QVERIFY(m_probes->listen());
+        m_workspace = std::make_unique<CliWorkspace>();
+        QVERIFY(m_workspace->ready());
     }
 
     void cleanup() {
         m_cli.reset();
-        m_probes.reset();
-        m_home.reset();
+        m_workspace.reset();
     }
 
     void stopsCleanlyOnSignal_data() {

@@ -3,13 +3,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "core/json/ordered_json.h"
 #include "fixtures/cli_process.h"
 #include "fixtures/core_fixture.h"
-#include "fixtures/probe_server.h"
 #include "fixtures/test_support.h"
 
 #ifdef Q_OS_UNIX
@@ -37,23 +35,17 @@ class TestCliConnectKeys : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<ProbeServer> m_probes;
+    std::unique_ptr<CliWorkspace> m_workspace;
     std::unique_ptr<CliSession> m_cli;
 
     void start(const QStringList &arguments) {
-        Environment environment = {{QStringLiteral("XDG_DATA_HOME"), m_home->path()},
-                                   {QStringLiteral("CORVANE_PROBE_204_URL"),
-                                    m_probes->url(QStringLiteral("/generate_204"))},
-                                   {QStringLiteral("CORVANE_PROBE_TRACE_URL"),
-                                    m_probes->url(QStringLiteral("/cdn-cgi/trace"))}};
         m_cli = std::make_unique<CliSession>();
-        QVERIFY(m_cli->start(arguments, environment));
+        QVERIFY(m_cli->start(arguments, m_workspace->environment()));
     }
 
     // The proxy outbound of the running session's configuration.
     JsonObject runningOutbound() const {
-        QDirIterator it(m_home->path(), {QStringLiteral("config.json")}, QDir::Files,
+        QDirIterator it(m_workspace->dataPath(), {QStringLiteral("config.json")}, QDir::Files,
                         QDirIterator::Subdirectories);
         if (!it.hasNext()) {
             return {};
@@ -72,16 +64,13 @@ private:
 
 private slots:
     void init() {
-        m_home = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_home->isValid());
-        m_probes = std::make_unique<ProbeServer>();
-        QVERIFY(m_probes->listen());
+        m_workspace = std::make_unique<CliWorkspace>();
+        QVERIFY(m_workspace->ready());
     }
 
     void cleanup() {
         m_cli.reset();
-        m_probes.reset();
-        m_home.reset();
+        m_workspace.reset();
     }
 
     void connectsWithAnyLink_data() {

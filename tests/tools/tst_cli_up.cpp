@@ -1,15 +1,12 @@
 // corvane regions and corvane up as a user runs them: signed in with the
 // application's own store (in a throw-away keyring), against the service
 // fake, with the stand-in core.
-#include <QDirIterator>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "fixtures/cli_process.h"
 #include "fixtures/core_fixture.h"
-#include "fixtures/probe_server.h"
 #include "fixtures/service_fake_fixture.h"
 #include "fixtures/test_support.h"
 
@@ -25,16 +22,12 @@ class CliUpTest : public QObject {
     Q_OBJECT
 
     ServiceFakeFixture m_fixture;
-    QTemporaryDir m_home;
-    ProbeServer m_probes;
+    CliWorkspace m_workspace;
 
     Environment environment() const {
-        return {{QStringLiteral("CORVANE_API_BASE_URL"), m_fixture.apiBaseUrl()},
-                {QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data"))},
-                {QStringLiteral("CORVANE_PROBE_204_URL"),
-                 m_probes.url(QStringLiteral("/generate_204"))},
-                {QStringLiteral("CORVANE_PROBE_TRACE_URL"),
-                 m_probes.url(QStringLiteral("/cdn-cgi/trace"))}};
+        Environment environment = m_workspace.environment();
+        environment.append({QStringLiteral("CORVANE_API_BASE_URL"), m_fixture.apiBaseUrl()});
+        return environment;
     }
 
     CliRun cli(const QStringList &arguments, const QByteArray &input = {}) const {
@@ -48,21 +41,12 @@ class CliUpTest : public QObject {
         QVERIFY2(run.exitCode == 0, run.err.constData());
     }
 
-    QStringList sessionDirs() const {
-        QStringList found;
-        QDirIterator it(m_home.path(), {QStringLiteral("vpn-session-*")}, QDir::Dirs,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            found.append(it.next());
-        }
-        return found;
-    }
+    QStringList sessionDirs() const { return m_workspace.sessionDirs(); }
 
 private slots:
     void initTestCase() {
         QVERIFY(m_fixture.listening());
-        QVERIFY(m_home.isValid());
-        QVERIFY(m_probes.listen());
+        QVERIFY(m_workspace.ready());
     }
 
     void init() { signIn(); }

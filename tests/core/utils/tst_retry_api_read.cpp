@@ -44,6 +44,15 @@ std::function<QCoro::Task<UserModel>()> meReader(std::shared_ptr<VpnApiService> 
     return [api] { return api->getMe(); };
 }
 
+// The API of the fixture's demo account, with the client's limits.
+std::shared_ptr<VpnApiService> signedInApi(ServiceFakeFixture &fixture,
+                                           std::chrono::milliseconds receiveTimeout = 30s) {
+    auto box = std::make_shared<TokenBox>();
+    box->token = fixture.demoToken();
+    return std::make_shared<VpnApiService>(std::make_shared<HttpClient>(
+        fakeClientOptions(fixture, 15s, receiveTimeout), tokenReaderFor(box)));
+}
+
 }  // namespace
 
 class RetryApiReadTest : public QObject {
@@ -164,10 +173,7 @@ void RetryApiReadTest::secondFailureIsReportedUnchanged() {
 void RetryApiReadTest::gatewayErrorThenSuccessOverTheNetwork() {
     ServiceFakeFixture fixture;
     fixture.service.script(QStringLiteral("/api/me"), fake::FakeAnswer::json(503, {}));
-    auto box = std::make_shared<TokenBox>();
-    box->token = fixture.demoToken();
-    auto api = std::make_shared<VpnApiService>(
-        std::make_shared<HttpClient>(fakeClientOptions(fixture), tokenReaderFor(box)));
+    auto api = signedInApi(fixture);
 
     const auto outcome =
         awaitOutcome(retryTransientApiRead<UserModel>(meReader(api), [] { return true; }));
@@ -184,10 +190,7 @@ void RetryApiReadTest::gatewayErrorThenSuccessOverTheNetwork() {
 void RetryApiReadTest::serverErrorIsNotRetriedOverTheNetwork() {
     ServiceFakeFixture fixture;
     fixture.service.script(QStringLiteral("/api/me"), fake::FakeAnswer::json(500, {}));
-    auto box = std::make_shared<TokenBox>();
-    box->token = fixture.demoToken();
-    auto api = std::make_shared<VpnApiService>(
-        std::make_shared<HttpClient>(fakeClientOptions(fixture), tokenReaderFor(box)));
+    auto api = signedInApi(fixture);
 
     const auto outcome =
         awaitOutcome(retryTransientApiRead<UserModel>(meReader(api), [] { return true; }));
@@ -200,10 +203,7 @@ void RetryApiReadTest::connectionErrorThenReceiveTimeout() {
     // Dropped twice because Qt resends once by itself on a closed connection.
     fixture.service.script(QStringLiteral("/api/me"), fake::FakeAnswer::dropConnection(), 2);
     fixture.service.script(QStringLiteral("/api/me"), fake::FakeAnswer::noAnswer());
-    auto box = std::make_shared<TokenBox>();
-    box->token = fixture.demoToken();
-    auto api = std::make_shared<VpnApiService>(
-        std::make_shared<HttpClient>(fakeClientOptions(fixture, 15s, 400ms), tokenReaderFor(box)));
+    auto api = signedInApi(fixture, 400ms);
 
     const auto outcome =
         awaitOutcome(retryTransientApiRead<UserModel>(meReader(api), [] { return true; }));
