@@ -19,9 +19,6 @@ Item {
 
     property string transitionKind: "plain"
     readonly property bool eased: transitionKind === "eased"
-    // Keys of the pages on the stack, bottom first.
-    property var keys: []
-
     readonly property int durationIn: eased ? 200 : 300
     readonly property int durationBack: 300
 
@@ -40,6 +37,7 @@ Item {
 
     function show(entries) {
         settle();
+        var keys = pages.map(function (page) { return page.entry.key; });
         var common = 0;
         while (common < keys.length && common < entries.length
                && keys[common] === entries[common].key)
@@ -47,19 +45,15 @@ Item {
         // Pages that stay may still change (the shell's own stack).
         for (var i = 0; i < common; ++i)
             pages[i].entry = entries[i];
-        var newKeys = entries.map(function (entry) { return entry.key; });
 
-        if (common === keys.length && common === entries.length) {
-            keys = newKeys;
+        if (common === keys.length && common === entries.length)
             return;
-        }
         if (common === entries.length) {
             // Back: the top page fades out over the one that stays.
             var leaving = pages[pages.length - 1];
             transitionKind = leaving.entry ? leaving.entry.transition || "plain" : "plain";
             var dropped = pages.slice(common);
             pages = pages.slice(0, common);
-            keys = newKeys;
             revealTop();
             for (var d = 0; d < dropped.length - 1; ++d)
                 dropped[d].destroy();
@@ -85,7 +79,6 @@ Item {
         for (var j = common; j < entries.length; ++j)
             kept.push(hostComponent.createObject(stack, {"entry": entries[j]}));
         pages = kept;
-        keys = newKeys;
         var entering = pages[pages.length - 1];
         revealTop();
         if (covered.length === 0 && common === 0) {
