@@ -70,11 +70,6 @@ void reportScreenErrors(const QList<QQmlError> &errors) {
     }
 }
 
-void startWhenShown(QQuickView *view, QPointer<ApplicationRoot> root) {
-    Q_UNUSED(view);
-    QCoro::connect(startShell(root), root.data(), [] {});
-}
-
 }  // namespace
 }  // namespace corvane
 
@@ -137,24 +132,23 @@ extern "C" Q_DECL_EXPORT int corvane_app_main(CorvaneHostContext *context) {
         }
         view->setContent(mainUrl, component, item);
         if (guard) {
-            startWhenShown(view, guard);
+            QCoro::connect(startShell(guard), guard.data(), [] {});
         }
         return true;
     };
     if (component->isLoading()) {
         // The start goes on once the types are there; a screen that fails
         // then ends the program with code 1, as an immediate failure does.
-        QObject::connect(component, &QQmlComponent::statusChanged, root,
-                         [component, showScreen](QQmlComponent::Status status) {
-                             if (status == QQmlComponent::Loading) {
-                                 return;
-                             }
-                             QObject::disconnect(component, &QQmlComponent::statusChanged, nullptr,
-                                                 nullptr);
-                             if (!showScreen()) {
-                                 QCoreApplication::exit(1);
-                             }
-                         });
+        // A loading component changes its status once more: to ready or
+        // to failed.
+        QObject::connect(
+            component, &QQmlComponent::statusChanged, root,
+            [showScreen] {
+                if (!showScreen()) {
+                    QCoreApplication::exit(1);
+                }
+            },
+            Qt::SingleShotConnection);
         return 0;
     }
     return showScreen() ? 0 : 1;
