@@ -202,7 +202,7 @@ void writeConfigFile(const QString &path, const QByteArray &document) {
         !file.commit()) {
         throw FileSystemError(file.errorString(), path);
     }
-    platform::restrictToOwner(QFile::encodeName(path).toStdString());
+    platform::restrictToOwner(fileSystemPath(path));
 }
 
 qint64 truncatedTotal(const QJsonValue &value, qint64 previous) {
@@ -396,7 +396,7 @@ QCoro::Task<void> WindowsVpnEngine::_spawn(QString config, int g) {
     created.setAutoRemove(false);
     const QString sessionDir = created.path();
     // The session holds the profile's secrets.
-    platform::restrictToOwner(QFile::encodeName(sessionDir).toStdString());
+    platform::restrictToOwner(fileSystemPath(sessionDir));
     m_sessionLocks[sessionDir] = std::make_unique<platform::SessionLock>(
         fileSystemPath(QDir(sessionDir).filePath(kSessionLockName)));
 
