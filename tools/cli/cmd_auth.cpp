@@ -10,9 +10,9 @@
 #include "core/errors/errors.h"
 #include "features/auth/providers/auth_notifier.h"
 #include "features/auth/providers/auth_providers.h"
-#include "features/vpn/models/subscription_model.h"
-#include "features/vpn/models/user_model.h"
-#include "features/vpn/providers/vpn_api_providers.h"
+#include "core/api/subscription_model.h"
+#include "core/api/user_model.h"
+#include "core/api/vpn_api_providers.h"
 
 #ifdef Q_OS_UNIX
 #include <termios.h>

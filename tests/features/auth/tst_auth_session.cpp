@@ -10,7 +10,7 @@
 #include "features/auth/providers/auth_notifier.h"
 #include "features/auth/providers/auth_providers.h"
 #include "features/auth/services/device_service.h"
-#include "features/vpn/providers/vpn_api_providers.h"
+#include "core/api/vpn_api_providers.h"
 #include "fixtures/await_task.h"
 #include "fixtures/service_fake_fixture.h"
 

@@ -1,6 +1,6 @@
 #include "features/traffic/providers/traffic_providers.h"
 
-#include "features/vpn/providers/vpn_api_providers.h"
+#include "core/api/vpn_api_providers.h"
 
 namespace corvane {
 

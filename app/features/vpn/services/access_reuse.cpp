@@ -4,8 +4,8 @@
 #include <QList>
 
 #include "core/utils/retry_api_read.h"
-#include "features/vpn/models/region_model.h"
-#include "features/vpn/services/vpn_api_service.h"
+#include "core/api/region_model.h"
+#include "core/api/vpn_api_service.h"
 
 namespace corvane {
 

@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "core/errors/errors.h"
-#include "features/vpn/models/vpn_access_model.h"
+#include "core/api/vpn_access_model.h"
 
 namespace corvane {
 

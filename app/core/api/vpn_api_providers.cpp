@@ -1,4 +1,4 @@
-#include "features/vpn/providers/vpn_api_providers.h"
+#include "core/api/vpn_api_providers.h"
 
 #include "core/http/http_client_provider.h"
 #include "core/utils/retry_api_read.h"

@@ -14,7 +14,7 @@
 #include "features/qr/providers/qr_providers.h"
 #include "features/referral/providers/referral_providers.h"
 #include "features/traffic/providers/traffic_providers.h"
-#include "features/vpn/providers/vpn_api_providers.h"
+#include "core/api/vpn_api_providers.h"
 #include "fixtures/async_support.h"
 #include "fixtures/service_fake_fixture.h"
 

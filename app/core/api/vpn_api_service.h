@@ -7,12 +7,12 @@
 #include <optional>
 
 #include "core/json/ordered_json.h"
-#include "features/vpn/models/plan_model.h"
-#include "features/vpn/models/region_model.h"
-#include "features/vpn/models/subscription_model.h"
-#include "features/vpn/models/telegram_bind_models.h"
-#include "features/vpn/models/user_model.h"
-#include "features/vpn/models/vpn_access_model.h"
+#include "core/api/plan_model.h"
+#include "core/api/region_model.h"
+#include "core/api/subscription_model.h"
+#include "core/api/telegram_bind_models.h"
+#include "core/api/user_model.h"
+#include "core/api/vpn_access_model.h"
 
 namespace corvane {
 

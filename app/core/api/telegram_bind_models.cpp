@@ -1,9 +1,9 @@
-#include "features/vpn/models/telegram_bind_models.h"
+#include "core/api/telegram_bind_models.h"
 
 #include <QStringList>
 
 #include "core/utils/date_time_text.h"
-#include "features/vpn/models/model_json.h"
+#include "core/api/model_json.h"
 
 namespace corvane {
 

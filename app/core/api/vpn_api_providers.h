@@ -6,7 +6,7 @@
 
 #include "core/container/provider_container.h"
 #include "core/json/ordered_json.h"
-#include "features/vpn/services/vpn_api_service.h"
+#include "core/api/vpn_api_service.h"
 
 namespace corvane {
 

@@ -1,6 +1,6 @@
-#include "features/vpn/models/user_model.h"
+#include "core/api/user_model.h"
 
-#include "features/vpn/models/model_json.h"
+#include "core/api/model_json.h"
 
 namespace corvane {
 

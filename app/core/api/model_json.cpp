@@ -1,4 +1,4 @@
-#include "features/vpn/models/model_json.h"
+#include "core/api/model_json.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "features/vpn/models/region_model.h"
+#include "core/api/region_model.h"
 
-#include "features/vpn/models/model_json.h"
+#include "core/api/model_json.h"
 
 namespace corvane {
 

@@ -1,6 +1,6 @@
-#include "features/vpn/models/vpn_access_model.h"
+#include "core/api/vpn_access_model.h"
 
-#include "features/vpn/models/model_json.h"
+#include "core/api/model_json.h"
 
 namespace corvane {
 

@@ -1,10 +1,10 @@
-#include "features/vpn/models/plan_model.h"
+#include "core/api/plan_model.h"
 
 #include <QRegularExpression>
 #include <cmath>
 
 #include "core/errors/errors.h"
-#include "features/vpn/models/model_json.h"
+#include "core/api/model_json.h"
 
 namespace corvane {
 
