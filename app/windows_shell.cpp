@@ -122,7 +122,7 @@ void WindowsTrayHandler::onWindowMinimize() {
 }
 
 void WindowsTrayHandler::onTrayIconMouseDown() {
-    _toggleWindow();
+    toggleWindow();
 }
 
 void WindowsTrayHandler::onTrayIconRightMouseDown() {
@@ -131,7 +131,7 @@ void WindowsTrayHandler::onTrayIconRightMouseDown() {
     }
 }
 
-void WindowsTrayHandler::_showWindow() {
+void WindowsTrayHandler::showWindow() {
     if (!m_window) {
         return;
     }
@@ -142,14 +142,14 @@ void WindowsTrayHandler::_showWindow() {
     m_window->focus();
 }
 
-void WindowsTrayHandler::_toggleWindow() {
+void WindowsTrayHandler::toggleWindow() {
     if (!m_window) {
         return;
     }
     if (m_window->isVisible()) {
         m_window->hide();
     } else {
-        _showWindow();
+        showWindow();
     }
 }
 
@@ -165,17 +165,17 @@ QCoro::Task<void> WindowsTrayHandler::onTrayMenuItemClick(int id) {
         }
     }
     if (key == QLatin1String("show")) {
-        _showWindow();
+        showWindow();
     } else if (key == QLatin1String("hide")) {
         if (m_window) {
             m_window->hide();
         }
     } else if (key == QLatin1String("quit")) {
-        co_await _quit();
+        co_await quit();
     }
 }
 
-QCoro::Task<void> WindowsTrayHandler::_quit() {
+QCoro::Task<void> WindowsTrayHandler::quit() {
     if (m_quitting) {
         co_return;  // the first click's sequence is still running
     }

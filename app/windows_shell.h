@@ -63,9 +63,9 @@ protected:
     TrayService *trayService() const { return m_tray; }
 
 private:
-    void _toggleWindow();
-    void _showWindow();
-    QCoro::Task<void> _quit();
+    void toggleWindow();
+    void showWindow();
+    QCoro::Task<void> quit();
 
     QPointer<WindowManager> m_window;
     QPointer<TrayService> m_tray;

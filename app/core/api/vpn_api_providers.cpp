@@ -18,7 +18,7 @@ QCoro::Task<QList<RegionModel>> loadRegions(Ref ref) {
 QCoro::Task<UserModel> loadMe(Ref ref) {
     const std::shared_ptr<VpnApiService> api = ref.watch(vpnApiServiceProvider);
     std::function<QCoro::Task<UserModel>()> read = [api] { return api->getMe(); };
-    co_return co_await _readAccount<UserModel>(ref, std::move(read));
+    co_return co_await readAccount<UserModel>(ref, std::move(read));
 }
 
 QCoro::Task<std::optional<SubscriptionModel>> loadSubscription(Ref ref) {
@@ -26,7 +26,7 @@ QCoro::Task<std::optional<SubscriptionModel>> loadSubscription(Ref ref) {
     std::function<QCoro::Task<std::optional<SubscriptionModel>>()> read = [api] {
         return api->getCurrentSubscription();
     };
-    co_return co_await _readAccount<std::optional<SubscriptionModel>>(ref, std::move(read));
+    co_return co_await readAccount<std::optional<SubscriptionModel>>(ref, std::move(read));
 }
 
 QCoro::Task<std::optional<VpnAccessModel>> loadCurrentAccess(Ref ref) {
@@ -55,7 +55,7 @@ QCoro::Task<QList<PlanModel>> loadPlans(Ref ref) {
 }
 
 QCoro::Task<std::optional<JsonObject>> loadCurrentAd(Ref ref) {
-    const std::shared_ptr<VpnApiService> api = ref.read(apiServiceProvider);
+    const std::shared_ptr<VpnApiService> api = ref.read(vpnApiServiceProvider);
     const AsyncValue<UserModel> me = ref.read(meProvider);
     std::optional<qint64> userId;
     if (const UserModel *user = me.valueOrNull()) {
@@ -74,8 +74,6 @@ QCoro::Task<std::optional<JsonObject>> loadCurrentAd(Ref ref) {
 const Provider<std::shared_ptr<VpnApiService>> vpnApiServiceProvider{
     QStringLiteral("vpnApiServiceProvider"),
     [](Ref ref) { return std::make_shared<VpnApiService>(ref.watch(httpClientProvider)); }};
-
-const Provider<std::shared_ptr<VpnApiService>> &apiServiceProvider = vpnApiServiceProvider;
 
 const AsyncProvider<QList<RegionModel>> regionsApiProvider{QStringLiteral("regionsApiProvider"),
                                                            loadRegions};

@@ -12,12 +12,10 @@ namespace corvane {
 
 // The service's endpoint class, built on the client of httpClientProvider.
 extern const Provider<std::shared_ptr<VpnApiService>> vpnApiServiceProvider;
-// The same provider under its second name (one object, one state).
-extern const Provider<std::shared_ptr<VpnApiService>> &apiServiceProvider;
 
 // The service's most used reads. Each watches vpnApiServiceProvider, calls
 // its operation once per load and keeps its last value until invalidated.
-// meProvider and currentSubscriptionProvider read through _readAccount, so a
+// meProvider and currentSubscriptionProvider read through readAccount, so a
 // transient failure is retried once unless the identity changed meanwhile.
 extern const AsyncProvider<QList<RegionModel>> regionsApiProvider;
 extern const AsyncProvider<UserModel> meProvider;

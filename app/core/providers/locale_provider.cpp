@@ -56,11 +56,11 @@ QString resolveLanguage(const std::optional<QString> &picked, const QStringList 
 
 std::optional<QString> LocaleNotifier::build() {
     m_store = ref().watch(secureStorageProvider);
-    _load();
+    load();
     return std::nullopt;
 }
 
-QCoro::Task<void> LocaleNotifier::_load() {
+QCoro::Task<void> LocaleNotifier::load() {
     QPointer<LocaleNotifier> self(this);
     std::shared_ptr<SecureStore> store = m_store;
     m_loading = true;

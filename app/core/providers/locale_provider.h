@@ -29,7 +29,7 @@ protected:
     std::optional<QString> build() override;
 
 private:
-    QCoro::Task<void> _load();
+    QCoro::Task<void> load();
 
     std::shared_ptr<SecureStore> m_store;
     bool m_loading = false;

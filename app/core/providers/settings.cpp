@@ -47,11 +47,11 @@ QCoro::Task<AppSettings> loadAppSettings(std::shared_ptr<SecureStore> store) {
 
 AppSettings SettingsNotifier::build() {
     m_store = ref().watch(secureStorageProvider);
-    _load();
+    load();
     return AppSettings();
 }
 
-QCoro::Task<void> SettingsNotifier::_load() {
+QCoro::Task<void> SettingsNotifier::load() {
     QPointer<SettingsNotifier> self(this);
     m_loading = true;
     AppSettings loaded;

@@ -49,7 +49,7 @@ protected:
     AppSettings build() override;
 
 private:
-    QCoro::Task<void> _load();
+    QCoro::Task<void> load();
 
     std::shared_ptr<SecureStore> m_store;
     bool m_loading = false;

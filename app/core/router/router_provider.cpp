@@ -20,7 +20,7 @@ std::optional<bool> valueOrNothing(const AsyncValue<bool> &value) {
 
 }  // namespace
 
-const Provider<QString> startLocationProvider{"startLocation",
+const Provider<QString> startLocationProvider{QStringLiteral("startLocationProvider"),
                                               [](Ref) { return QStringLiteral("/"); }};
 
 const Provider<std::shared_ptr<Router>> routerProvider{

@@ -96,13 +96,13 @@ EncryptedFileStore::EncryptedFileStore(QString filePath, std::shared_ptr<StoreKe
 }
 
 EncryptedFileStore::~EncryptedFileStore() {
-    _forgetKey();
+    forgetKey();
 }
 
 QCoro::Task<std::optional<QString>> EncryptedFileStore::read(QString key) {
     auto self = shared_from_this();
     auto turn = co_await m_turns.lock();
-    co_await _load();
+    co_await load();
     auto found = m_values->constFind(key);
     if (found == m_values->constEnd()) {
         co_return std::nullopt;
@@ -113,25 +113,25 @@ QCoro::Task<std::optional<QString>> EncryptedFileStore::read(QString key) {
 QCoro::Task<void> EncryptedFileStore::write(QString key, QString value) {
     auto self = shared_from_this();
     auto turn = co_await m_turns.lock();
-    co_await _load();
+    co_await load();
     QHash<QString, QString> values = *m_values;
     values.insert(key, value);
-    co_await _store(std::move(values));
+    co_await store(std::move(values));
 }
 
 QCoro::Task<void> EncryptedFileStore::remove(QString key) {
     auto self = shared_from_this();
     auto turn = co_await m_turns.lock();
-    co_await _load();
+    co_await load();
     if (!m_values->contains(key)) {
         co_return;
     }
     QHash<QString, QString> values = *m_values;
     values.remove(key);
-    co_await _store(std::move(values));
+    co_await store(std::move(values));
 }
 
-QCoro::Task<void> EncryptedFileStore::_load() {
+QCoro::Task<void> EncryptedFileStore::load() {
     if (m_values) {
         co_return;
     }
@@ -151,29 +151,29 @@ QCoro::Task<void> EncryptedFileStore::_load() {
     // Errors of the credential store propagate: the file stays as it is.
     std::optional<QByteArray> key = co_await m_keySource->readKey();
     if (!key) {
-        _forgetKey();
-        _setAside(QStringLiteral("its key is missing from the system keychain"));
+        forgetKey();
+        setAside(QStringLiteral("its key is missing from the system keychain"));
     }
     if (key->size() != keySize) {
-        _forgetKey();
-        _setAside(QStringLiteral("its key in the system keychain is damaged"));
+        forgetKey();
+        setAside(QStringLiteral("its key in the system keychain is damaged"));
     }
     std::optional<QByteArray> plain = decrypt(contents, *key);
     if (!plain) {
         m_key = *key;  // the key is fine; the file is not
-        _setAside(QStringLiteral("the file is damaged or does not match its key"));
+        setAside(QStringLiteral("the file is damaged or does not match its key"));
     }
     std::optional<QHash<QString, QString>> values = parseValues(*plain);
     wipe(*plain);
     if (!values) {
         m_key = *key;
-        _setAside(QStringLiteral("its content is damaged"));
+        setAside(QStringLiteral("its content is damaged"));
     }
     m_key = *key;
     m_values = std::move(values);
 }
 
-QCoro::Task<void> EncryptedFileStore::_ensureKey() {
+QCoro::Task<void> EncryptedFileStore::ensureKey() {
     if (!m_key.isEmpty()) {
         co_return;
     }
@@ -188,14 +188,14 @@ QCoro::Task<void> EncryptedFileStore::_ensureKey() {
     m_key = fresh;
 }
 
-QCoro::Task<void> EncryptedFileStore::_store(QHash<QString, QString> values) {
-    co_await _ensureKey();
-    _save(values);
+QCoro::Task<void> EncryptedFileStore::store(QHash<QString, QString> values) {
+    co_await ensureKey();
+    save(values);
     // Memory follows the file only once the file was written.
     m_values = std::move(values);
 }
 
-void EncryptedFileStore::_save(const QHash<QString, QString> &values) const {
+void EncryptedFileStore::save(const QHash<QString, QString> &values) const {
     QJsonObject object;
     for (auto it = values.begin(); it != values.end(); ++it) {
         object.insert(it.key(), it.value());
@@ -241,7 +241,7 @@ void EncryptedFileStore::_save(const QHash<QString, QString> &values) const {
     }
 }
 
-void EncryptedFileStore::_setAside(const QString &reason) {
+void EncryptedFileStore::setAside(const QString &reason) {
     const QString stamp =
         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
     QString aside = QStringLiteral("%1.unreadable-%2").arg(m_filePath, stamp);
@@ -263,7 +263,7 @@ void EncryptedFileStore::_setAside(const QString &reason) {
         aside);
 }
 
-void EncryptedFileStore::_forgetKey() {
+void EncryptedFileStore::forgetKey() {
     wipe(m_key);
 }
 

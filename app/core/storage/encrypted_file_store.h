@@ -49,12 +49,12 @@ public:
     const QString &filePath() const { return m_filePath; }
 
 private:
-    QCoro::Task<void> _load();
-    QCoro::Task<void> _ensureKey();
-    QCoro::Task<void> _store(QHash<QString, QString> values);
-    void _save(const QHash<QString, QString> &values) const;
-    [[noreturn]] void _setAside(const QString &reason);
-    void _forgetKey();
+    QCoro::Task<void> load();
+    QCoro::Task<void> ensureKey();
+    QCoro::Task<void> store(QHash<QString, QString> values);
+    void save(const QHash<QString, QString> &values) const;
+    [[noreturn]] void setAside(const QString &reason);
+    void forgetKey();
 
     QString m_filePath;
     std::shared_ptr<StoreKeySource> m_keySource;

@@ -7,7 +7,7 @@
 
 namespace corvane {
 
-QCoro::Task<void> InMemorySecureStore::_pause() const {
+QCoro::Task<void> InMemorySecureStore::pause() const {
     if (m_answerLater) {
         co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     }
@@ -23,7 +23,7 @@ QCoro::Task<std::optional<QString>> InMemorySecureStore::read(QString key) {
     if (auto found = m_values.constFind(key); found != m_values.constEnd()) {
         value = *found;
     }
-    co_await _pause();
+    co_await pause();
     if (failure) {
         throw StateError(*failure);
     }
@@ -37,7 +37,7 @@ QCoro::Task<void> InMemorySecureStore::write(QString key, QString value) {
     if (!failure) {
         m_values.insert(key, value);
     }
-    co_await _pause();
+    co_await pause();
     if (failure) {
         throw StateError(*failure);
     }
@@ -50,7 +50,7 @@ QCoro::Task<void> InMemorySecureStore::remove(QString key) {
     if (!failure) {
         m_values.remove(key);
     }
-    co_await _pause();
+    co_await pause();
     if (failure) {
         throw StateError(*failure);
     }

@@ -32,7 +32,7 @@ public:
     void setAnswerLater(bool later) { m_answerLater = later; }
 
 private:
-    QCoro::Task<void> _pause() const;
+    QCoro::Task<void> pause() const;
 
     QHash<QString, QString> m_values;
     QStringList m_operations;

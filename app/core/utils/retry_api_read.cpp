@@ -52,17 +52,17 @@ QCoro::Task<> waitBeforeRetry(std::chrono::milliseconds delay) {
 
 }  // namespace detail
 
-const Provider<std::shared_ptr<AccountReadEpoch>> _accountReadEpochProvider{
-    QStringLiteral("_accountReadEpochProvider"),
+const Provider<std::shared_ptr<AccountReadEpoch>> accountReadEpochProvider{
+    QStringLiteral("accountReadEpochProvider"),
     [](Ref) { return std::make_shared<AccountReadEpoch>(); }};
 
 qint64 cancelAccountReadRetries(Ref ref) {
-    std::shared_ptr<AccountReadEpoch> epoch = ref.read(_accountReadEpochProvider);
+    std::shared_ptr<AccountReadEpoch> epoch = ref.read(accountReadEpochProvider);
     return epoch->value++;
 }
 
 qint64 cancelAccountReadRetries(ProviderContainer &container) {
-    std::shared_ptr<AccountReadEpoch> epoch = container.read(_accountReadEpochProvider);
+    std::shared_ptr<AccountReadEpoch> epoch = container.read(accountReadEpochProvider);
     return epoch->value++;
 }
 

@@ -65,7 +65,7 @@ struct AccountReadEpoch {
 };
 
 // The single epoch of the application, owned by the container.
-extern const Provider<std::shared_ptr<AccountReadEpoch>> _accountReadEpochProvider;
+extern const Provider<std::shared_ptr<AccountReadEpoch>> accountReadEpochProvider;
 
 // Adds one to the epoch and returns the value it had. Called before the
 // stored token is written or removed.
@@ -76,9 +76,9 @@ qint64 cancelAccountReadRetries(ProviderContainer &container);
 // once when transient, but only while this computation is current (not
 // invalidated or disposed) and the epoch has not moved since it started.
 template <typename T>
-QCoro::Task<T> _readAccount(Ref ref, std::function<QCoro::Task<T>()> read) {
+QCoro::Task<T> readAccount(Ref ref, std::function<QCoro::Task<T>()> read) {
     auto alive = std::make_shared<bool>(true);
-    std::shared_ptr<AccountReadEpoch> epoch = ref.read(_accountReadEpochProvider);
+    std::shared_ptr<AccountReadEpoch> epoch = ref.read(accountReadEpochProvider);
     const qint64 startedAt = epoch->value;
     ref.onDispose([alive] { *alive = false; });
     return retryTransientApiRead<T>(

@@ -115,9 +115,8 @@ void VpnApiProvidersTest::unauthorisedReadKeepsTheToken() {
 
 void VpnApiProvidersTest::serviceFollowsTheClient() {
     World world;
-    QCOMPARE(&apiServiceProvider, &vpnApiServiceProvider);
     const auto service = world.container.read(vpnApiServiceProvider);
-    QCOMPARE(world.container.read(apiServiceProvider), service);
+    QCOMPARE(world.container.read(vpnApiServiceProvider), service);
     QCOMPARE(service->client(), world.container.read(httpClientProvider));
     QCOMPARE(service->baseUrl(), world.fixture.service.rootUrl());
 
@@ -186,7 +185,7 @@ void VpnApiProvidersTest::cancelAccountReadRetriesCounts() {
     World world;
     QCOMPARE(cancelAccountReadRetries(world.container), qint64(0));
     QCOMPARE(cancelAccountReadRetries(world.container), qint64(1));
-    QCOMPARE(world.container.read(_accountReadEpochProvider)->value, qint64(2));
+    QCOMPARE(world.container.read(accountReadEpochProvider)->value, qint64(2));
 }
 
 enum class Which {

@@ -55,7 +55,7 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(QString, expected);
         const JsonValue value = body.isEmpty() ? JsonValue() : parseJson(body);
-        QCOMPARE(AuthService::_extractDetail(value), expected);
+        QCOMPARE(AuthService::extractDetail(value), expected);
     }
 
     void mapHttpError_data() {
@@ -170,7 +170,7 @@ private slots:
         const JsonValue value = body.isEmpty() ? JsonValue() : parseJson(body);
         const HttpError error(kind, QStringLiteral("test"),
                               status == 0 ? std::nullopt : std::optional<int>(status), value);
-        QCOMPARE(AuthService::_mapHttpError(error, op), expected);
+        QCOMPARE(AuthService::mapHttpError(error, op), expected);
     }
 };
 

@@ -21,7 +21,7 @@ QString AuthStatus::errorText() const {
 const NotifierProvider<AuthNotifier> authNotifierProvider{
     "authNotifier", [] { return std::make_unique<AuthNotifier>(); }};
 
-void AuthNotifier::_invalidateAccount(Ref ref) {
+void AuthNotifier::invalidateAccount(Ref ref) {
     ref.invalidate(authTokenProvider);
     ref.invalidate(meProvider);
     ref.invalidate(currentSubscriptionProvider);
@@ -31,15 +31,15 @@ void AuthNotifier::_invalidateAccount(Ref ref) {
     ref.invalidate(vpnExportProvider);
 }
 
-QCoro::Task<> AuthNotifier::_saveToken(Ref ref, QString token) {
+QCoro::Task<> AuthNotifier::saveToken(Ref ref, QString token) {
     cancelAccountReadRetries(ref);
     std::shared_ptr<SecureStore> store = ref.read(secureStorageProvider);
     co_await store->write(StorageKeys::accessToken, token);
-    _invalidateAccount(ref);
+    invalidateAccount(ref);
     ref.invalidate(authStateProvider);
 }
 
-QCoro::Task<> AuthNotifier::_registerDeviceOrRollback(Ref ref, std::optional<QString> fingerprint) {
+QCoro::Task<> AuthNotifier::registerDeviceOrRollback(Ref ref, std::optional<QString> fingerprint) {
     std::shared_ptr<AuthService> service = ref.read(authServiceProvider);
     if (!fingerprint) {
         std::shared_ptr<DeviceService> devices = ref.read(deviceServiceProvider);
@@ -53,14 +53,14 @@ QCoro::Task<> AuthNotifier::_registerDeviceOrRollback(Ref ref, std::optional<QSt
     }
 }
 
-QCoro::Task<> AuthNotifier::_run(Ref ref, Operation operation, QString first, QString second,
+QCoro::Task<> AuthNotifier::runOperation(Ref ref, Operation operation, QString first, QString second,
                                  std::optional<QString> third) {
     std::shared_ptr<AuthService> service = ref.read(authServiceProvider);
     switch (operation) {
         case Operation::emailLogin: {
             const QString token = co_await service->emailLogin(first, second);
-            co_await _saveToken(ref, token);
-            co_await _registerDeviceOrRollback(ref, std::nullopt);
+            co_await saveToken(ref, token);
+            co_await registerDeviceOrRollback(ref, std::nullopt);
             break;
         }
         case Operation::emailRegister:
@@ -69,8 +69,8 @@ QCoro::Task<> AuthNotifier::_run(Ref ref, Operation operation, QString first, QS
             break;
         case Operation::verifyEmailCode: {
             const QString token = co_await service->verifyEmailCode(second, third, first);
-            co_await _saveToken(ref, token);
-            co_await _registerDeviceOrRollback(ref, third);
+            co_await saveToken(ref, token);
+            co_await registerDeviceOrRollback(ref, third);
             break;
         }
         case Operation::requestTelegramCode:
@@ -78,21 +78,21 @@ QCoro::Task<> AuthNotifier::_run(Ref ref, Operation operation, QString first, QS
             break;
         case Operation::verifyTelegramCode: {
             const QString token = co_await service->verifyTelegramCode(second, first);
-            co_await _saveToken(ref, token);
-            co_await _registerDeviceOrRollback(ref, std::nullopt);
+            co_await saveToken(ref, token);
+            co_await registerDeviceOrRollback(ref, std::nullopt);
             break;
         }
     }
 }
 
-QCoro::Task<> AuthNotifier::_guarded(Operation operation, QString first, QString second,
+QCoro::Task<> AuthNotifier::guarded(Operation operation, QString first, QString second,
                                      std::optional<QString> third) {
     QPointer<AuthNotifier> self(this);
     const Ref ref = this->ref();
     setState(AuthStatus{AuthStatus::Kind::loading, nullptr});
     std::exception_ptr failure;
     try {
-        co_await _run(ref, operation, first, second, third);
+        co_await runOperation(ref, operation, first, second, third);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -107,24 +107,24 @@ QCoro::Task<> AuthNotifier::_guarded(Operation operation, QString first, QString
 }
 
 QCoro::Task<> AuthNotifier::emailLogin(QString email, QString password) {
-    return _guarded(Operation::emailLogin, email, password, std::nullopt);
+    return guarded(Operation::emailLogin, email, password, std::nullopt);
 }
 
 QCoro::Task<> AuthNotifier::emailRegister(QString email, QString password, QString firstName) {
-    return _guarded(Operation::emailRegister, email, password, firstName);
+    return guarded(Operation::emailRegister, email, password, firstName);
 }
 
 QCoro::Task<> AuthNotifier::verifyEmailCode(QString email, QString code,
                                             std::optional<QString> deviceId) {
-    return _guarded(Operation::verifyEmailCode, email, code, deviceId);
+    return guarded(Operation::verifyEmailCode, email, code, deviceId);
 }
 
 QCoro::Task<> AuthNotifier::requestTelegramCode(QString telegramUsername) {
-    return _guarded(Operation::requestTelegramCode, telegramUsername, QString(), std::nullopt);
+    return guarded(Operation::requestTelegramCode, telegramUsername, QString(), std::nullopt);
 }
 
 QCoro::Task<> AuthNotifier::verifyTelegramCode(QString telegramUsername, QString code) {
-    return _guarded(Operation::verifyTelegramCode, telegramUsername, code, std::nullopt);
+    return guarded(Operation::verifyTelegramCode, telegramUsername, code, std::nullopt);
 }
 
 QCoro::Task<> AuthNotifier::logout() {
@@ -133,7 +133,7 @@ QCoro::Task<> AuthNotifier::logout() {
     std::shared_ptr<SecureStore> store = ref.read(secureStorageProvider);
     co_await store->remove(StorageKeys::accessToken);
     co_await store->remove(StorageKeys::deviceRegistered);
-    _invalidateAccount(ref);
+    invalidateAccount(ref);
     ref.invalidate(authStateProvider);
 }
 

@@ -45,10 +45,10 @@ public:
     QCoro::Task<> logout();
 
     // Stores the token and makes every reader of the account start over.
-    static QCoro::Task<> _saveToken(Ref ref, QString token);
-    static void _invalidateAccount(Ref ref);
+    static QCoro::Task<> saveToken(Ref ref, QString token);
+    static void invalidateAccount(Ref ref);
     // Registers the device; a device-limit refusal is swallowed.
-    static QCoro::Task<> _registerDeviceOrRollback(Ref ref, std::optional<QString> fingerprint);
+    static QCoro::Task<> registerDeviceOrRollback(Ref ref, std::optional<QString> fingerprint);
 
 protected:
     AuthStatus build() override { return AuthStatus{}; }
@@ -61,9 +61,9 @@ private:
         requestTelegramCode,
         verifyTelegramCode
     };
-    QCoro::Task<> _guarded(Operation operation, QString first, QString second,
+    QCoro::Task<> guarded(Operation operation, QString first, QString second,
                            std::optional<QString> third);
-    static QCoro::Task<> _run(Ref ref, Operation operation, QString first, QString second,
+    static QCoro::Task<> runOperation(Ref ref, Operation operation, QString first, QString second,
                               std::optional<QString> third);
 };
 

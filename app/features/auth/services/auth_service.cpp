@@ -68,7 +68,7 @@ QString tokenFrom(const JsonValue &answer) {
 
 AuthService::AuthService(std::shared_ptr<HttpClient> client) : m_client(std::move(client)) {}
 
-QString AuthService::_extractDetail(const JsonValue &body) {
+QString AuthService::extractDetail(const JsonValue &body) {
     if (body.isObject()) {
         const JsonObject &object = body.toObject();
         const JsonValue &detail = object.value(QStringLiteral("detail"));
@@ -90,7 +90,7 @@ QString AuthService::_extractDetail(const JsonValue &body) {
     return QString();
 }
 
-QString AuthService::_mapHttpError(const HttpError &error, AuthOp op) {
+QString AuthService::mapHttpError(const HttpError &error, AuthOp op) {
     switch (error.kind()) {
         case HttpErrorKind::ConnectionTimeout:
         case HttpErrorKind::SendTimeout:
@@ -108,7 +108,7 @@ QString AuthService::_mapHttpError(const HttpError &error, AuthOp op) {
     }
 
     const int status = error.statusCode().value_or(0);
-    const QString detail = _extractDetail(error.body()).toLower();
+    const QString detail = extractDetail(error.body()).toLower();
     if (status == 429) {
         return kTooMany;
     }
@@ -178,34 +178,34 @@ QString AuthService::_mapHttpError(const HttpError &error, AuthOp op) {
     return kGeneral;
 }
 
-QCoro::Task<HttpResponse> AuthService::_call(AuthOp op, QCoro::Task<HttpResponse> request) {
+QCoro::Task<HttpResponse> AuthService::call(AuthOp op, QCoro::Task<HttpResponse> request) {
     try {
         co_return co_await std::move(request);
     } catch (const HttpError &error) {
-        throw AuthException(_mapHttpError(error, op));
+        throw AuthException(mapHttpError(error, op));
     }
 }
 
-QCoro::Task<QString> AuthService::_postForToken(AuthOp op, QString path, JsonObject body) {
+QCoro::Task<QString> AuthService::postForToken(AuthOp op, QString path, JsonObject body) {
     std::shared_ptr<HttpClient> client = m_client;
     const HttpResponse response =
-        co_await _call(op, client->post(path, JsonValue(std::move(body))));
+        co_await call(op, client->post(path, JsonValue(std::move(body))));
     co_return tokenFrom(response.data);
 }
 
-QCoro::Task<> AuthService::_postIgnoringAnswer(AuthOp op, QString path, JsonObject body) {
+QCoro::Task<> AuthService::postIgnoringAnswer(AuthOp op, QString path, JsonObject body) {
     std::shared_ptr<HttpClient> client = m_client;
-    co_await _call(op, client->post(path, JsonValue(std::move(body))));
+    co_await call(op, client->post(path, JsonValue(std::move(body))));
 }
 
 QCoro::Task<QString> AuthService::emailLogin(QString email, QString password) {
-    return _postForToken(AuthOp::login, QStringLiteral("/auth/email/login"),
+    return postForToken(AuthOp::login, QStringLiteral("/auth/email/login"),
                          JsonObject{{"email", email}, {"password", password}});
 }
 
 QCoro::Task<QString> AuthService::emailRegister(QString email, QString firstName,
                                                 QString password) {
-    return _postForToken(
+    return postForToken(
         AuthOp::register_, QStringLiteral("/auth/email/register"),
         JsonObject{{"email", email}, {"password", password}, {"first_name", firstName}});
 }
@@ -216,28 +216,28 @@ QCoro::Task<QString> AuthService::verifyEmailCode(QString code, std::optional<QS
     if (deviceId && !deviceId->isEmpty()) {
         body.set(QStringLiteral("device_id"), *deviceId);
     }
-    return _postForToken(AuthOp::verify, QStringLiteral("/auth/email/verify"), std::move(body));
+    return postForToken(AuthOp::verify, QStringLiteral("/auth/email/verify"), std::move(body));
 }
 
 QCoro::Task<> AuthService::requestPasswordResetOtp(QString email) {
-    return _postIgnoringAnswer(AuthOp::forgotRequest, QStringLiteral("/auth/email/forgot-otp"),
+    return postIgnoringAnswer(AuthOp::forgotRequest, QStringLiteral("/auth/email/forgot-otp"),
                                JsonObject{{"email", email}});
 }
 
 QCoro::Task<> AuthService::resetPasswordByOtp(QString code, QString email, QString newPassword) {
-    return _postIgnoringAnswer(
+    return postIgnoringAnswer(
         AuthOp::forgotReset, QStringLiteral("/auth/email/reset-otp"),
         JsonObject{{"email", email}, {"code", code}, {"new_password", newPassword}});
 }
 
 QCoro::Task<> AuthService::requestTelegramCode(QString telegramUsername) {
-    return _postIgnoringAnswer(AuthOp::telegramRequest,
+    return postIgnoringAnswer(AuthOp::telegramRequest,
                                QStringLiteral("/auth/telegram/request-code"),
                                JsonObject{{"telegram_username", telegramUsername}});
 }
 
 QCoro::Task<QString> AuthService::verifyTelegramCode(QString code, QString telegramUsername) {
-    return _postForToken(AuthOp::telegramVerify, QStringLiteral("/auth/telegram/verify-code"),
+    return postForToken(AuthOp::telegramVerify, QStringLiteral("/auth/telegram/verify-code"),
                          JsonObject{{"telegram_username", telegramUsername}, {"code", code}});
 }
 

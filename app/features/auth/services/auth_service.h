@@ -48,16 +48,16 @@ public:
 
     // The error text of a decoded error body: "detail" (a string, or the
     // first element of a list), else "message", else empty.
-    static QString _extractDetail(const JsonValue &body);
+    static QString extractDetail(const JsonValue &body);
     // The message shown for an HTTP failure of the given kind of operation.
-    static QString _mapHttpError(const HttpError &error, AuthOp op);
+    static QString mapHttpError(const HttpError &error, AuthOp op);
 
 private:
     // Runs one sign-in request; its HTTP failures become AuthException with
     // the message for op, any other failure passes unchanged.
-    static QCoro::Task<HttpResponse> _call(AuthOp op, QCoro::Task<HttpResponse> request);
-    QCoro::Task<QString> _postForToken(AuthOp op, QString path, JsonObject body);
-    QCoro::Task<> _postIgnoringAnswer(AuthOp op, QString path, JsonObject body);
+    static QCoro::Task<HttpResponse> call(AuthOp op, QCoro::Task<HttpResponse> request);
+    QCoro::Task<QString> postForToken(AuthOp op, QString path, JsonObject body);
+    QCoro::Task<> postIgnoringAnswer(AuthOp op, QString path, JsonObject body);
 
     std::shared_ptr<HttpClient> m_client;
 };

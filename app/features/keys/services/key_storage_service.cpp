@@ -13,7 +13,7 @@ public:
     explicit Turn(KeyStorageService *service) : m_service(service) {}
     Turn(const Turn &) = delete;
     Turn &operator=(const Turn &) = delete;
-    ~Turn() { m_service->_endTurn(); }
+    ~Turn() { m_service->endTurn(); }
 
 private:
     KeyStorageService *m_service;
@@ -31,7 +31,7 @@ void KeyStorageService::TurnAwaiter::await_suspend(std::coroutine_handle<> waite
     service->m_waiting.push_back(waiter);
 }
 
-void KeyStorageService::_endTurn() {
+void KeyStorageService::endTurn() {
     if (m_waiting.empty()) {
         m_changing = false;
         return;
@@ -58,7 +58,7 @@ QCoro::Task<QList<ExternalVpnKey>> KeyStorageService::loadAll() {
     co_return decodeKeyList(stored.value_or(QString()));
 }
 
-QCoro::Task<QList<ExternalVpnKey>> KeyStorageService::_loadForChange() {
+QCoro::Task<QList<ExternalVpnKey>> KeyStorageService::loadForChange() {
     auto self = shared_from_this();
     const std::optional<QString> stored = co_await m_store->read(StorageKeys::externalKeys);
     co_return decodeKeyList(stored.value_or(QString()));
@@ -71,9 +71,9 @@ QCoro::Task<void> KeyStorageService::saveAll(QList<ExternalVpnKey> keys) {
 
 QCoro::Task<void> KeyStorageService::add(ExternalVpnKey key) {
     auto self = shared_from_this();
-    co_await _waitForTurn();
+    co_await waitForTurn();
     const Turn turn(this);
-    QList<ExternalVpnKey> keys = co_await _loadForChange();
+    QList<ExternalVpnKey> keys = co_await loadForChange();
     keys.removeIf([&key](const ExternalVpnKey &stored) { return stored.id == key.id; });
     keys.prepend(std::move(key));
     co_await saveAll(std::move(keys));
@@ -81,18 +81,18 @@ QCoro::Task<void> KeyStorageService::add(ExternalVpnKey key) {
 
 QCoro::Task<void> KeyStorageService::remove(QString id) {
     auto self = shared_from_this();
-    co_await _waitForTurn();
+    co_await waitForTurn();
     const Turn turn(this);
-    QList<ExternalVpnKey> keys = co_await _loadForChange();
+    QList<ExternalVpnKey> keys = co_await loadForChange();
     keys.removeIf([&id](const ExternalVpnKey &stored) { return stored.id == id; });
     co_await saveAll(std::move(keys));
 }
 
 QCoro::Task<void> KeyStorageService::updateName(QString id, QString name) {
     auto self = shared_from_this();
-    co_await _waitForTurn();
+    co_await waitForTurn();
     const Turn turn(this);
-    QList<ExternalVpnKey> keys = co_await _loadForChange();
+    QList<ExternalVpnKey> keys = co_await loadForChange();
     for (ExternalVpnKey &stored : keys) {
         if (stored.id == id) {
             stored = stored.copyWith(name);

@@ -42,12 +42,12 @@ private:
         void await_suspend(std::coroutine_handle<> waiter);
         void await_resume() const noexcept {}
     };
-    TurnAwaiter _waitForTurn() { return TurnAwaiter{this}; }
-    void _endTurn();
+    TurnAwaiter waitForTurn() { return TurnAwaiter{this}; }
+    void endTurn();
 
     // The list for a change: unlike loadAll, a failed read raises, so the
     // following save can never replace keys that were merely unreadable.
-    QCoro::Task<QList<ExternalVpnKey>> _loadForChange();
+    QCoro::Task<QList<ExternalVpnKey>> loadForChange();
 
     std::shared_ptr<SecureStore> m_store;
     bool m_changing = false;

@@ -23,7 +23,7 @@ QString outboundServer(const QString &server) {
     return server;
 }
 
-void _attachTransport(JsonObject &outbound, const ExternalVpnKey &key) {
+void attachTransport(JsonObject &outbound, const ExternalVpnKey &key) {
     const QString kind = key.transport.toLower();
     JsonObject transport;
     if (kind == QLatin1String("ws")) {
@@ -54,7 +54,7 @@ void _attachTransport(JsonObject &outbound, const ExternalVpnKey &key) {
     outbound.set(QStringLiteral("transport"), std::move(transport));
 }
 
-void _attachTls(JsonObject &outbound, const ExternalVpnKey &key) {
+void attachTls(JsonObject &outbound, const ExternalVpnKey &key) {
     if (!key.tls) {
         return;
     }
@@ -81,7 +81,7 @@ void _attachTls(JsonObject &outbound, const ExternalVpnKey &key) {
 }
 
 // The outbound of a VMess, Trojan or Shadowsocks key.
-JsonObject _buildOutbound(const ExternalVpnKey &key) {
+JsonObject buildOutbound(const ExternalVpnKey &key) {
     JsonObject outbound;
     QString type;
     switch (key.protocol) {
@@ -114,8 +114,8 @@ JsonObject _buildOutbound(const ExternalVpnKey &key) {
             outbound.set(QStringLiteral("security"), *key.security);
         }
     }
-    _attachTransport(outbound, key);
-    _attachTls(outbound, key);
+    attachTransport(outbound, key);
+    attachTls(outbound, key);
     return outbound;
 }
 
@@ -124,7 +124,7 @@ JsonObject _buildOutbound(const ExternalVpnKey &key) {
 QByteArray buildSingBoxConfigForExternalKey(const ExternalVpnKey &key, bool adBlocker) {
     const JsonObject outbound = key.protocol == VpnKeyProtocol::Vless
                                     ? buildVlessOutbound(key.rawUri)
-                                    : _buildOutbound(key);
+                                    : buildOutbound(key);
     return toCompactJson(buildWindowsConfigFromOutbound(outbound, adBlocker));
 }
 

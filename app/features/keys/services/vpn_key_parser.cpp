@@ -264,7 +264,7 @@ ExternalVpnKey VpnKeyParser::parse(const QString &input, const std::optional<QSt
     if (text.isEmpty()) {
         throw VpnKeyParseException(QStringLiteral("Empty input"));
     }
-    const QString scheme = _extractScheme(text);
+    const QString scheme = extractScheme(text);
     const std::optional<VpnKeyProtocol> protocol = VpnKeyProtocol::fromScheme(scheme);
     if (!protocol) {
         throw VpnKeyParseException(
@@ -273,18 +273,18 @@ ExternalVpnKey VpnKeyParser::parse(const QString &input, const std::optional<QSt
     }
     switch (*protocol) {
         case VpnKeyProtocol::Vless:
-            return _parseVless(text, name);
+            return parseVless(text, name);
         case VpnKeyProtocol::Vmess:
-            return _parseVmess(text, name);
+            return parseVmess(text, name);
         case VpnKeyProtocol::Trojan:
-            return _parseTrojan(text, name);
+            return parseTrojan(text, name);
         case VpnKeyProtocol::Shadowsocks:
-            return _parseShadowsocks(text, name);
+            return parseShadowsocks(text, name);
     }
     throw VpnKeyParseException(QStringLiteral("Unknown protocol"));
 }
 
-QString VpnKeyParser::_extractScheme(const QString &text) {
+QString VpnKeyParser::extractScheme(const QString &text) {
     const qsizetype separator = text.indexOf(QLatin1String("://"));
     if (separator <= 0) {
         throw VpnKeyParseException(QStringLiteral("Scheme not found (vless://, vmess://, ...)"));
@@ -292,15 +292,15 @@ QString VpnKeyParser::_extractScheme(const QString &text) {
     return text.left(separator);
 }
 
-ExternalVpnKey VpnKeyParser::_parseVless(const QString &text, const std::optional<QString> &name) {
+ExternalVpnKey VpnKeyParser::parseVless(const QString &text, const std::optional<QString> &name) {
     const UriKeyParts parts = readUriKey(text, QStringLiteral("VLESS: UUID not found"),
                                          QStringLiteral("VLESS: server not found"),
                                          QStringLiteral("VLESS: port not found"));
-    ExternalVpnKey key = _newRecord(VpnKeyProtocol::Vless, text);
+    ExternalVpnKey key = newRecord(VpnKeyProtocol::Vless, text);
     key.uuid = parts.userInfo;
     const UriKeyParams params =
         readUriKeyParams(key, parts, QStringLiteral("none"), name, QStringLiteral("VLESS "),
-                         [&parts] { return _decodeFragment(parts.uri); });
+                         [&parts] { return decodeFragment(parts.uri); });
     key.tls = key.security == QLatin1String("tls") || key.security == QLatin1String("reality");
     key.publicKey = params.value("pbk");
     key.shortId = params.value("sid");
@@ -308,19 +308,19 @@ ExternalVpnKey VpnKeyParser::_parseVless(const QString &text, const std::optiona
     return key;
 }
 
-ExternalVpnKey VpnKeyParser::_parseTrojan(const QString &text, const std::optional<QString> &name) {
+ExternalVpnKey VpnKeyParser::parseTrojan(const QString &text, const std::optional<QString> &name) {
     const UriKeyParts parts = readUriKey(text, QStringLiteral("Trojan: password not found"),
                                          QStringLiteral("Trojan: server not found"),
                                          QStringLiteral("Trojan: port not found"));
-    ExternalVpnKey key = _newRecord(VpnKeyProtocol::Trojan, text);
+    ExternalVpnKey key = newRecord(VpnKeyProtocol::Trojan, text);
     key.password = parts.userInfo;
     readUriKeyParams(key, parts, QStringLiteral("tls"), name, QStringLiteral("Trojan "),
-                     [&parts] { return _decodeFragment(parts.uri); });
+                     [&parts] { return decodeFragment(parts.uri); });
     key.tls = key.security != QLatin1String("none");
     return key;
 }
 
-ExternalVpnKey VpnKeyParser::_parseVmess(const QString &text, const std::optional<QString> &name) {
+ExternalVpnKey VpnKeyParser::parseVmess(const QString &text, const std::optional<QString> &name) {
     const QStringView body = QStringView(text).mid(8);  // after "vmess://"
     QStringView payload = body;
     std::optional<QString> fragmentName;
@@ -331,7 +331,7 @@ ExternalVpnKey VpnKeyParser::_parseVmess(const QString &text, const std::optiona
 
     JsonObject json;
     try {
-        const std::optional<QByteArray> bytes = decodeStrictBase64(_padBase64(payload));
+        const std::optional<QByteArray> bytes = decodeStrictBase64(padBase64(payload));
         if (!bytes) {
             throw FormatError(QStringLiteral("Invalid base64 data"));
         }
@@ -363,7 +363,7 @@ ExternalVpnKey VpnKeyParser::_parseVmess(const QString &text, const std::optiona
         throw VpnKeyParseException(QStringLiteral("VMess: UUID (id) is empty"));
     }
 
-    ExternalVpnKey key = _newRecord(VpnKeyProtocol::Vmess, text);
+    ExternalVpnKey key = newRecord(VpnKeyProtocol::Vmess, text);
     key.server = server;
     key.port = port;
     key.uuid = uuid;
@@ -392,7 +392,7 @@ ExternalVpnKey VpnKeyParser::_parseVmess(const QString &text, const std::optiona
     return key;
 }
 
-ExternalVpnKey VpnKeyParser::_parseShadowsocks(const QString &text,
+ExternalVpnKey VpnKeyParser::parseShadowsocks(const QString &text,
                                                const std::optional<QString> &name) {
     const QStringView body = QStringView(text).mid(5);  // after "ss://"
     QStringView link = body;
@@ -410,7 +410,7 @@ ExternalVpnKey VpnKeyParser::_parseShadowsocks(const QString &text,
     if (const qsizetype at = link.indexOf(u'@'); at >= 0) {
         const QStringView userInfo = link.left(at);
         QStringView address = link.mid(at + 1);
-        std::optional<QString> decoded = _tryDecodeBase64(userInfo);
+        std::optional<QString> decoded = tryDecodeBase64(userInfo);
         if (!decoded) {
             decoded = percentDecode(userInfo.toString());
         }
@@ -435,7 +435,7 @@ ExternalVpnKey VpnKeyParser::_parseShadowsocks(const QString &text,
         serverText = address.left(portColon);
         portText = address.mid(portColon + 1);
     } else {
-        const std::optional<QString> decoded = _tryDecodeBase64(link);
+        const std::optional<QString> decoded = tryDecodeBase64(link);
         if (!decoded) {
             throw VpnKeyParseException(QStringLiteral("SS: unrecognized format"));
         }
@@ -467,7 +467,7 @@ ExternalVpnKey VpnKeyParser::_parseShadowsocks(const QString &text,
         throw VpnKeyParseException(QStringLiteral("SS: method is empty"));
     }
 
-    ExternalVpnKey key = _newRecord(VpnKeyProtocol::Shadowsocks, text);
+    ExternalVpnKey key = newRecord(VpnKeyProtocol::Shadowsocks, text);
     key.server = serverText.toString();
     key.port = port;
     key.method = method;
@@ -484,7 +484,7 @@ ExternalVpnKey VpnKeyParser::_parseShadowsocks(const QString &text,
     return key;
 }
 
-QString VpnKeyParser::_decodeFragment(const ParsedUri &uri) {
+QString VpnKeyParser::decodeFragment(const ParsedUri &uri) {
     if (!uri.fragment || uri.fragment->isEmpty()) {
         return QString();
     }
@@ -495,8 +495,8 @@ QString VpnKeyParser::_decodeFragment(const ParsedUri &uri) {
     }
 }
 
-std::optional<QString> VpnKeyParser::_tryDecodeBase64(QStringView text) {
-    const std::optional<QByteArray> bytes = decodeStrictBase64(_padBase64(text));
+std::optional<QString> VpnKeyParser::tryDecodeBase64(QStringView text) {
+    const std::optional<QByteArray> bytes = decodeStrictBase64(padBase64(text));
     if (!bytes) {
         return std::nullopt;
     }
@@ -506,7 +506,7 @@ std::optional<QString> VpnKeyParser::_tryDecodeBase64(QStringView text) {
     return QString::fromUtf8(*bytes);
 }
 
-QString VpnKeyParser::_padBase64(QStringView text) {
+QString VpnKeyParser::padBase64(QStringView text) {
     const qsizetype size = (text.size() + 3) / 4 * 4;
     QString padded(size, QLatin1Char('='));
     QChar *out = padded.data();
@@ -516,7 +516,7 @@ QString VpnKeyParser::_padBase64(QStringView text) {
     return padded;
 }
 
-QString VpnKeyParser::_newId(qint64 microsecondsSinceEpoch) {
+QString VpnKeyParser::newId(qint64 microsecondsSinceEpoch) {
     const quint64 t = quint64(microsecondsSinceEpoch);
     const quint64 low = t & 0xFFFF'FFFFULL;
     const quint64 r = (low * 1103515245ULL + 12345ULL) & 0x7FFF'FFFFULL;
@@ -524,12 +524,12 @@ QString VpnKeyParser::_newId(qint64 microsecondsSinceEpoch) {
            QString::number(r, 36);
 }
 
-ExternalVpnKey VpnKeyParser::_newRecord(VpnKeyProtocol protocol, const QString &text) {
+ExternalVpnKey VpnKeyParser::newRecord(VpnKeyProtocol protocol, const QString &text) {
     const qint64 now = std::chrono::duration_cast<std::chrono::microseconds>(
                            std::chrono::system_clock::now().time_since_epoch())
                            .count();
     ExternalVpnKey key;
-    key.id = _newId(now);
+    key.id = newId(now);
     key.protocol = protocol;
     key.rawUri = text;
     key.createdAt = LocalDateTime::fromMicrosecondsSinceEpoch(now);

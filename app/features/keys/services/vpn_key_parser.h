@@ -38,18 +38,18 @@ public:
                                 const std::optional<QString> &name = std::nullopt);
 
 private:
-    static QString _extractScheme(const QString &text);
-    static ExternalVpnKey _parseVless(const QString &text, const std::optional<QString> &name);
-    static ExternalVpnKey _parseTrojan(const QString &text, const std::optional<QString> &name);
-    static ExternalVpnKey _parseVmess(const QString &text, const std::optional<QString> &name);
-    static ExternalVpnKey _parseShadowsocks(const QString &text,
+    static QString extractScheme(const QString &text);
+    static ExternalVpnKey parseVless(const QString &text, const std::optional<QString> &name);
+    static ExternalVpnKey parseTrojan(const QString &text, const std::optional<QString> &name);
+    static ExternalVpnKey parseVmess(const QString &text, const std::optional<QString> &name);
+    static ExternalVpnKey parseShadowsocks(const QString &text,
                                             const std::optional<QString> &name);
-    static QString _decodeFragment(const ParsedUri &uri);
-    static std::optional<QString> _tryDecodeBase64(QStringView text);
-    static QString _padBase64(QStringView text);
-    static QString _newId(qint64 microsecondsSinceEpoch);
+    static QString decodeFragment(const ParsedUri &uri);
+    static std::optional<QString> tryDecodeBase64(QStringView text);
+    static QString padBase64(QStringView text);
+    static QString newId(qint64 microsecondsSinceEpoch);
     // A record with a new id, the creation time and the accepted link.
-    static ExternalVpnKey _newRecord(VpnKeyProtocol protocol, const QString &text);
+    static ExternalVpnKey newRecord(VpnKeyProtocol protocol, const QString &text);
 };
 
 }  // namespace corvane

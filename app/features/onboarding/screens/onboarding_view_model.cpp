@@ -88,10 +88,10 @@ void OnboardingViewModel::finish() {
     if (m_finishing) {
         return;  // one finish at a time
     }
-    QCoro::connect(_finish(), this, [] {});
+    QCoro::connect(runFinish(), this, [] {});
 }
 
-QCoro::Task<void> OnboardingViewModel::_finish() {
+QCoro::Task<void> OnboardingViewModel::runFinish() {
     QPointer<OnboardingViewModel> self(this);
     QPointer<CorvaneVpnApp> app = m_app;
     if (!app || app->container() == nullptr) {

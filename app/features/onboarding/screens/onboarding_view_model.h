@@ -47,7 +47,7 @@ signals:
     void finished();
 
 private:
-    QCoro::Task<void> _finish();
+    QCoro::Task<void> runFinish();
     void setFinishing(bool finishing);
     void setErrorText(const QString &text);
 

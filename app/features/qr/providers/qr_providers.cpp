@@ -7,7 +7,7 @@ namespace corvane {
 namespace {
 
 QCoro::Task<JsonObject> loadQrData(Ref ref) {
-    const std::shared_ptr<VpnApiService> api = ref.read(apiServiceProvider);
+    const std::shared_ptr<VpnApiService> api = ref.read(vpnApiServiceProvider);
     co_return co_await api->getQrData();
 }
 

@@ -7,12 +7,12 @@ namespace corvane {
 namespace {
 
 QCoro::Task<JsonObject> loadReferralStats(Ref ref) {
-    const std::shared_ptr<VpnApiService> api = ref.watch(apiServiceProvider);
+    const std::shared_ptr<VpnApiService> api = ref.watch(vpnApiServiceProvider);
     co_return co_await api->getReferralStats();
 }
 
 QCoro::Task<JsonObject> loadPartnerMe(Ref ref) {
-    const std::shared_ptr<VpnApiService> api = ref.watch(apiServiceProvider);
+    const std::shared_ptr<VpnApiService> api = ref.watch(vpnApiServiceProvider);
     co_return co_await api->getPartnerMe();
 }
 

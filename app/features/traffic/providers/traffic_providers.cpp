@@ -7,7 +7,7 @@ namespace corvane {
 namespace {
 
 QCoro::Task<JsonObject> loadTrafficStats(Ref ref, int days) {
-    const std::shared_ptr<VpnApiService> api = ref.watch(apiServiceProvider);
+    const std::shared_ptr<VpnApiService> api = ref.watch(vpnApiServiceProvider);
     co_return co_await api->getTrafficStats(days);
 }
 

@@ -22,7 +22,7 @@ QCoro::Task<VpnAccessModel> lookUp(std::shared_ptr<VpnApiService> service,
                                    LookupIsCurrent isCurrent, std::optional<qint64> regionId) {
     const std::optional<VpnAccessModel> current =
         co_await readCurrentAccessForConnection(service, isCurrent);
-    _checkCurrent(isCurrent);
+    checkCurrent(isCurrent);
     if (usable(current) && (!regionId || current->regionId == regionId)) {
         co_return *current;
     }
@@ -30,7 +30,7 @@ QCoro::Task<VpnAccessModel> lookUp(std::shared_ptr<VpnApiService> service,
     std::optional<qint64> chosen = regionId;
     if (!chosen) {
         const QList<RegionModel> regions = co_await service->getRegions();
-        _checkCurrent(isCurrent);
+        checkCurrent(isCurrent);
         for (const RegionModel &region : regions) {
             if (region.isActive) {
                 chosen = region.id;
@@ -43,7 +43,7 @@ QCoro::Task<VpnAccessModel> lookUp(std::shared_ptr<VpnApiService> service,
     }
 
     VpnAccessModel created = co_await service->createVpnAccess(*chosen);
-    _checkCurrent(isCurrent);
+    checkCurrent(isCurrent);
     co_return created;
 }
 
@@ -53,7 +53,7 @@ QString ProfileLookupCancelled::displayText() const {
     return QStringLiteral("ProfileLookupCancelled");
 }
 
-void _checkCurrent(const LookupIsCurrent &isCurrent) {
+void checkCurrent(const LookupIsCurrent &isCurrent) {
     if (isCurrent && !isCurrent()) {
         throw ProfileLookupCancelled();
     }
@@ -61,7 +61,7 @@ void _checkCurrent(const LookupIsCurrent &isCurrent) {
 
 QCoro::Task<std::optional<VpnAccessModel>> readCurrentAccessForConnection(
     std::shared_ptr<VpnApiService> service, LookupIsCurrent isCurrent) {
-    _checkCurrent(isCurrent);
+    checkCurrent(isCurrent);
     std::optional<VpnAccessModel> access;
     try {
         // Named, not temporaries: GCC 12 destroys temporaries of a co_await
@@ -73,10 +73,10 @@ QCoro::Task<std::optional<VpnAccessModel>> readCurrentAccessForConnection(
         access = co_await retryTransientApiRead<std::optional<VpnAccessModel>>(read, mayRetry);
     } catch (...) {
         // A cancelled lookup reports the cancellation, not the failure.
-        _checkCurrent(isCurrent);
+        checkCurrent(isCurrent);
         throw;
     }
-    _checkCurrent(isCurrent);
+    checkCurrent(isCurrent);
     co_return access;
 }
 
@@ -86,7 +86,7 @@ QCoro::Task<VpnAccessModel> accessForConnection(std::shared_ptr<VpnApiService> s
     try {
         co_return co_await lookUp(std::move(service), isCurrent, regionId);
     } catch (...) {
-        _checkCurrent(isCurrent);
+        checkCurrent(isCurrent);
         throw;
     }
 }

@@ -29,7 +29,7 @@ public:
 using LookupIsCurrent = std::function<bool()>;
 
 // Raises ProfileLookupCancelled unless isCurrent answers true.
-void _checkCurrent(const LookupIsCurrent &isCurrent);
+void checkCurrent(const LookupIsCurrent &isCurrent);
 
 // The account's current access, or none when it has none (404). A transient
 // read failure is retried once while the lookup is current. A lookup that

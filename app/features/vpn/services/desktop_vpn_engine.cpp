@@ -298,7 +298,7 @@ WindowsVpnEngine::WindowsVpnEngine(VpnEngineOptions options, QObject *parent)
             return;
         }
         m_statsBusy = true;
-        _statsTick(m_statsGeneration, m_statsPort, m_statsSecret);
+        statsTick(m_statsGeneration, m_statsPort, m_statsSecret);
     });
 }
 
@@ -332,14 +332,14 @@ QString WindowsVpnEngine::coreLogPath() const {
 }
 
 QCoro::Task<void> WindowsVpnEngine::connect(QString config) {
-    co_await _connect(std::move(config), false);
+    co_await startConnect(std::move(config), false);
 }
 
 QCoro::Task<void> WindowsVpnEngine::connectForLogin(QString config) {
-    co_await _connect(std::move(config), true);
+    co_await startConnect(std::move(config), true);
 }
 
-QCoro::Task<void> WindowsVpnEngine::_connect(QString config, bool loginOnly) {
+QCoro::Task<void> WindowsVpnEngine::startConnect(QString config, bool loginOnly) {
     QPointer<WindowsVpnEngine> self(this);
     m_loginOnly = loginOnly;
     const int g = ++m_generation;
@@ -347,22 +347,22 @@ QCoro::Task<void> WindowsVpnEngine::_connect(QString config, bool loginOnly) {
     m_config = config;
 
     // Any core still running goes first.
-    co_await _stopOwnedProcess();
+    co_await stopOwnedCore();
     if (!self) {
         co_return;
     }
     std::exception_ptr failure;
     try {
-        co_await _spawn(config, g);
+        co_await spawn(config, g);
     } catch (...) {
         failure = std::current_exception();
     }
     if (!failure) {
         co_return;
     }
-    if (self && _isCurrent(g)) {
+    if (self && isCurrent(g)) {
         try {
-            co_await _stopOwnedProcess();
+            co_await stopOwnedCore();
         } catch (...) {
             // The start's own failure is the one to report.
         }
@@ -370,12 +370,12 @@ QCoro::Task<void> WindowsVpnEngine::_connect(QString config, bool loginOnly) {
     std::rethrow_exception(failure);
 }
 
-QCoro::Task<void> WindowsVpnEngine::_spawn(QString config, int g) {
+QCoro::Task<void> WindowsVpnEngine::spawn(QString config, int g) {
     QPointer<WindowsVpnEngine> self(this);
-    if (!_isCurrent(g)) {
+    if (!isCurrent(g)) {
         co_return;
     }
-    _emit(QStringLiteral("connecting"));
+    emitState(QStringLiteral("connecting"));
     m_lastStats = VpnStats();
     m_connectedAt.reset();
 
@@ -400,8 +400,8 @@ QCoro::Task<void> WindowsVpnEngine::_spawn(QString config, int g) {
     m_sessionLocks[sessionDir] = std::make_unique<platform::SessionLock>(
         fileSystemPath(QDir(sessionDir).filePath(kSessionLockName)));
 
-    if (!_isCurrent(g)) {
-        _cleanRuntime(sessionDir);
+    if (!isCurrent(g)) {
+        cleanRuntime(sessionDir);
         co_return;
     }
     m_sessionDir = sessionDir;
@@ -411,12 +411,12 @@ QCoro::Task<void> WindowsVpnEngine::_spawn(QString config, int g) {
     const QString configPath = QDir(sessionDir).filePath(kConfigFileName);
     writeConfigFile(configPath, rewriteDocument(config, port, secret));
 
-    co_await _runCheck(configPath, sessionDir, g);
+    co_await runCheck(configPath, sessionDir, g);
     if (!self) {
         co_return;
     }
-    if (!_isCurrent(g)) {
-        _cleanRuntime(sessionDir);
+    if (!isCurrent(g)) {
+        cleanRuntime(sessionDir);
         co_return;
     }
 
@@ -426,14 +426,14 @@ QCoro::Task<void> WindowsVpnEngine::_spawn(QString config, int g) {
     std::function<QCoro::Task<ProcessHandle>()> start = [program, arguments, sessionDir] {
         return startCore(program, arguments, sessionDir);
     };
-    std::function<bool()> isCurrent = [self, g] { return self && self->_isCurrent(g); };
+    std::function<bool()> isCurrent = [self, g] { return self && self->isCurrent(g); };
     ProcessHandle process = co_await startProcessForSession(std::move(start), std::move(isCurrent),
                                                             m_options.timings.stopWait);
     if (!self) {
         co_return;
     }
     if (!process) {
-        _cleanRuntime(sessionDir);
+        cleanRuntime(sessionDir);
         co_return;
     }
 
@@ -446,9 +446,9 @@ QCoro::Task<void> WindowsVpnEngine::_spawn(QString config, int g) {
         // Diagnosis only: the tunnel runs without its log.
         run->log.setFileName(QString());
     }
-    _attach(run, g);
+    attach(run, g);
 
-    co_await _readiness(run, g, port, secret);
+    co_await readiness(run, g, port, secret);
 }
 
 QCoro::Task<ProcessHandle> WindowsVpnEngine::startCore(QString program, QStringList arguments,
@@ -458,7 +458,7 @@ QCoro::Task<ProcessHandle> WindowsVpnEngine::startCore(QString program, QStringL
     co_return process;
 }
 
-QCoro::Task<void> WindowsVpnEngine::_runCheck(QString configPath, QString sessionDir, int g) {
+QCoro::Task<void> WindowsVpnEngine::runCheck(QString configPath, QString sessionDir, int g) {
     QPointer<WindowsVpnEngine> self(this);
     ProcessHandle process =
         makeOwnedProcess(m_options.corePath,
@@ -483,7 +483,7 @@ QCoro::Task<void> WindowsVpnEngine::_runCheck(QString configPath, QString sessio
             co_return;
         }
     }
-    if (!_isCurrent(g)) {
+    if (!isCurrent(g)) {
         // Overtaken (and possibly killed by the stop): the caller ends quietly.
         co_return;
     }
@@ -491,12 +491,12 @@ QCoro::Task<void> WindowsVpnEngine::_runCheck(QString configPath, QString sessio
         throw TimeoutError(limit);
     }
     if (process->exitStatus() != QProcess::NormalExit || process->exitCode() != 0) {
-        _cleanRuntime(sessionDir);
+        cleanRuntime(sessionDir);
         throw FormatError(kCheckFailed);
     }
 }
 
-void WindowsVpnEngine::_attach(const std::shared_ptr<CoreRun> &run, int g) {
+void WindowsVpnEngine::attach(const std::shared_ptr<CoreRun> &run, int g) {
     QProcess *process = run->process;
     auto drain = [this](const std::shared_ptr<CoreRun> &state, bool final) {
         state->pendingOut += state->process->readAllStandardOutput();
@@ -506,13 +506,13 @@ void WindowsVpnEngine::_attach(const std::shared_ptr<CoreRun> &run, int g) {
             for (qsizetype index = 0; index < pending->size(); ++index) {
                 const char byte = pending->at(index);
                 if (byte == '\n' || byte == '\r') {
-                    _onLine(*state, QString::fromUtf8(pending->mid(start, index - start)));
+                    onLine(*state, QString::fromUtf8(pending->mid(start, index - start)));
                     start = index + 1;
                 }
             }
             pending->remove(0, start);
             if (final && !pending->isEmpty()) {
-                _onLine(*state, QString::fromUtf8(*pending));
+                onLine(*state, QString::fromUtf8(*pending));
                 pending->clear();
             }
         }
@@ -523,17 +523,17 @@ void WindowsVpnEngine::_attach(const std::shared_ptr<CoreRun> &run, int g) {
                      [run, drain] { drain(run, false); });
     QObject::connect(process, &QProcess::finished, this, [this, run, g, drain] {
         drain(run, true);
-        _onExit(run, g);
+        onExit(run, g);
     });
     // Output and an exit that came before anybody listened.
     drain(run, false);
     if (process->state() == QProcess::NotRunning) {
         drain(run, true);
-        _onExit(run, g);
+        onExit(run, g);
     }
 }
 
-void WindowsVpnEngine::_onLine(CoreRun &run, const QString &line) {
+void WindowsVpnEngine::onLine(CoreRun &run, const QString &line) {
     const QString redacted = redactVpnLog(line);
     if (redacted.isEmpty()) {
         return;
@@ -548,16 +548,16 @@ void WindowsVpnEngine::_onLine(CoreRun &run, const QString &line) {
     }
 }
 
-void WindowsVpnEngine::_onExit(const std::shared_ptr<CoreRun> &run, int g) {
+void WindowsVpnEngine::onExit(const std::shared_ptr<CoreRun> &run, int g) {
     if (run->exitHandled) {
         return;
     }
     run->exitHandled = true;
     run->exited = true;
     run->log.close();
-    _cleanRuntime(run->sessionDir);
+    cleanRuntime(run->sessionDir);
 
-    if (!_isCurrent(g) || m_process.get() != run->process) {
+    if (!isCurrent(g) || m_process.get() != run->process) {
         return;
     }
     // The handle is dropped on the event loop's next turn, not inside the
@@ -572,41 +572,41 @@ void WindowsVpnEngine::_onExit(const std::shared_ptr<CoreRun> &run, int g) {
         m_restartAttempts = 0;
     }
     if (m_restartAttempts >= kMaxRestarts || !m_config) {
-        _fail(std::make_exception_ptr(StateError(kStopped)));
+        fail(std::make_exception_ptr(StateError(kStopped)));
         return;
     }
     const int attempt = ++m_restartAttempts;
-    _emit(QStringLiteral("connecting"));
-    _restartAfterExit(g, attempt);
+    emitState(QStringLiteral("connecting"));
+    restartAfterExit(g, attempt);
 }
 
-QCoro::Task<void> WindowsVpnEngine::_restartAfterExit(int g, int attempt) {
+QCoro::Task<void> WindowsVpnEngine::restartAfterExit(int g, int attempt) {
     QPointer<WindowsVpnEngine> self(this);
     co_await QCoro::sleepFor(m_options.timings.restartStep * attempt);
-    if (!self || !_isCurrent(g) || !m_config) {
+    if (!self || !isCurrent(g) || !m_config) {
         co_return;
     }
     std::exception_ptr failure;
     try {
-        co_await _spawn(*m_config, g);
+        co_await spawn(*m_config, g);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!failure || !self || !_isCurrent(g)) {
+    if (!failure || !self || !isCurrent(g)) {
         co_return;
     }
     // A check that failed or timed out leaves its session folder (and maybe
     // the check itself) behind otherwise.
     try {
-        co_await _stopOwnedProcess();
+        co_await stopOwnedCore();
     } catch (...) {
     }
-    if (self && _isCurrent(g) && failure != m_lastReported) {
-        _fail(failure);
+    if (self && isCurrent(g) && failure != m_lastReported) {
+        fail(failure);
     }
 }
 
-QCoro::Task<void> WindowsVpnEngine::_readiness(std::shared_ptr<CoreRun> run, int g, quint16 port,
+QCoro::Task<void> WindowsVpnEngine::readiness(std::shared_ptr<CoreRun> run, int g, quint16 port,
                                                QString secret) {
     QPointer<WindowsVpnEngine> self(this);
     const VpnEngineTimings timings = m_options.timings;
@@ -614,7 +614,7 @@ QCoro::Task<void> WindowsVpnEngine::_readiness(std::shared_ptr<CoreRun> run, int
     std::exception_ptr failure;
     try {
         for (int attempt = 0; attempt < timings.readinessTries; ++attempt) {
-            if (!_isCurrent(g)) {
+            if (!isCurrent(g)) {
                 co_return;
             }
             if (run->exited || run->fatalLine) {
@@ -636,7 +636,7 @@ QCoro::Task<void> WindowsVpnEngine::_readiness(std::shared_ptr<CoreRun> run, int
             const QStringList probes = probeUrls(m_loginOnly);
             bool passed = false;
             for (const QString &url : probes) {
-                if (!_isCurrent(g)) {
+                if (!isCurrent(g)) {
                     co_return;
                 }
                 Query query;
@@ -652,7 +652,7 @@ QCoro::Task<void> WindowsVpnEngine::_readiness(std::shared_ptr<CoreRun> run, int
                     break;
                 }
             }
-            if (!_isCurrent(g)) {
+            if (!isCurrent(g)) {
                 co_return;
             }
             if (!passed || run->exited || run->fatalLine) {
@@ -661,28 +661,28 @@ QCoro::Task<void> WindowsVpnEngine::_readiness(std::shared_ptr<CoreRun> run, int
             run->connected = true;
             m_connectedAt.emplace();
             m_connectedAt->start();
-            _emit(QStringLiteral("connected"));
-            _startStats(g, port, secret);
+            emitState(QStringLiteral("connected"));
+            startStats(g, port, secret);
             co_return;
         }
         throw TimeoutError::withoutLimit(kStartTimeout);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (self && _isCurrent(g)) {
+    if (self && isCurrent(g)) {
         try {
-            co_await _stopOwnedProcess();
+            co_await stopOwnedCore();
         } catch (...) {
             // The start's own failure is the one to report.
         }
-        if (self && _isCurrent(g)) {
-            _fail(failure);
+        if (self && isCurrent(g)) {
+            fail(failure);
         }
     }
     std::rethrow_exception(failure);
 }
 
-void WindowsVpnEngine::_startStats(int g, quint16 port, QString secret) {
+void WindowsVpnEngine::startStats(int g, quint16 port, QString secret) {
     m_statsTimer->stop();
     m_previousTotals = StatsTotals();
     m_previousSampleAt.start();
@@ -692,7 +692,7 @@ void WindowsVpnEngine::_startStats(int g, quint16 port, QString secret) {
     m_statsTimer->start();
 }
 
-QCoro::Task<void> WindowsVpnEngine::_statsTick(int g, quint16 port, QString secret) {
+QCoro::Task<void> WindowsVpnEngine::statsTick(int g, quint16 port, QString secret) {
     QPointer<WindowsVpnEngine> self(this);
     std::optional<QJsonObject> reply;
     try {
@@ -703,7 +703,7 @@ QCoro::Task<void> WindowsVpnEngine::_statsTick(int g, quint16 port, QString secr
     if (!self) {
         co_return;
     }
-    if (_isCurrent(g) && reply) {
+    if (isCurrent(g) && reply) {
         try {
             const qint64 duration = m_connectedAt ? m_connectedAt->elapsed() / 1000 : 0;
             auto [totals, sample] =
@@ -717,7 +717,7 @@ QCoro::Task<void> WindowsVpnEngine::_statsTick(int g, quint16 port, QString secr
     m_statsBusy = false;
 }
 
-QCoro::Task<void> WindowsVpnEngine::_stopOwnedProcess() {
+QCoro::Task<void> WindowsVpnEngine::stopOwnedCore() {
     QPointer<WindowsVpnEngine> self(this);
     m_statsTimer->stop();
     // A check in progress belongs to a start that is being abandoned.
@@ -735,11 +735,11 @@ QCoro::Task<void> WindowsVpnEngine::_stopOwnedProcess() {
         }
     }
     if (!m_sessionDir.isEmpty()) {
-        _cleanRuntime(m_sessionDir);
+        cleanRuntime(m_sessionDir);
     }
 }
 
-void WindowsVpnEngine::_cleanRuntime(const QString &directory) {
+void WindowsVpnEngine::cleanRuntime(const QString &directory) {
     if (directory.isEmpty()) {
         return;
     }
@@ -757,16 +757,16 @@ QCoro::Task<void> WindowsVpnEngine::disconnect() {
     QPointer<WindowsVpnEngine> self(this);
     ++m_generation;
     m_config.reset();
-    _emit(QStringLiteral("disconnecting"));
-    co_await _stopOwnedProcess();
+    emitState(QStringLiteral("disconnecting"));
+    co_await stopOwnedCore();
     if (!self) {
         co_return;
     }
     m_lastStats = VpnStats();
-    _emit(QStringLiteral("disconnected"));
+    emitState(QStringLiteral("disconnected"));
 }
 
-void WindowsVpnEngine::_emit(const QString &state) {
+void WindowsVpnEngine::emitState(const QString &state) {
     if (m_closed) {
         return;
     }
@@ -774,7 +774,7 @@ void WindowsVpnEngine::_emit(const QString &state) {
         this, [this, state] { emit stateText(state); }, Qt::QueuedConnection);
 }
 
-void WindowsVpnEngine::_fail(std::exception_ptr error) {
+void WindowsVpnEngine::fail(std::exception_ptr error) {
     if (m_closed) {
         return;
     }

@@ -89,21 +89,21 @@ private:
 
     static QCoro::Task<ProcessHandle> startCore(QString program, QStringList arguments,
                                                 QString workingDirectory);
-    QCoro::Task<void> _connect(QString config, bool loginOnly);
-    QCoro::Task<void> _spawn(QString config, int g);
-    QCoro::Task<void> _runCheck(QString configPath, QString sessionDir, int g);
-    QCoro::Task<void> _readiness(std::shared_ptr<CoreRun> run, int g, quint16 port, QString secret);
-    void _attach(const std::shared_ptr<CoreRun> &run, int g);
-    void _onLine(CoreRun &run, const QString &line);
-    void _onExit(const std::shared_ptr<CoreRun> &run, int g);
-    QCoro::Task<void> _restartAfterExit(int g, int attempt);
-    void _startStats(int g, quint16 port, QString secret);
-    QCoro::Task<void> _statsTick(int g, quint16 port, QString secret);
-    QCoro::Task<void> _stopOwnedProcess();
-    void _cleanRuntime(const QString &directory);
-    void _emit(const QString &state);
-    void _fail(std::exception_ptr error);
-    bool _isCurrent(int g) const { return m_generation == g; }
+    QCoro::Task<void> startConnect(QString config, bool loginOnly);
+    QCoro::Task<void> spawn(QString config, int g);
+    QCoro::Task<void> runCheck(QString configPath, QString sessionDir, int g);
+    QCoro::Task<void> readiness(std::shared_ptr<CoreRun> run, int g, quint16 port, QString secret);
+    void attach(const std::shared_ptr<CoreRun> &run, int g);
+    void onLine(CoreRun &run, const QString &line);
+    void onExit(const std::shared_ptr<CoreRun> &run, int g);
+    QCoro::Task<void> restartAfterExit(int g, int attempt);
+    void startStats(int g, quint16 port, QString secret);
+    QCoro::Task<void> statsTick(int g, quint16 port, QString secret);
+    QCoro::Task<void> stopOwnedCore();
+    void cleanRuntime(const QString &directory);
+    void emitState(const QString &state);
+    void fail(std::exception_ptr error);
+    bool isCurrent(int g) const { return m_generation == g; }
 
     VpnEngineOptions m_options;
     // One manager for every control request: it keeps its own worker thread,

@@ -46,7 +46,7 @@ QString publishedText(const std::exception_ptr &error) {
     return redactVpnLog(errorDisplayText(error));
 }
 
-std::shared_ptr<VpnEngine> _createPlatformEngine() {
+std::shared_ptr<VpnEngine> createPlatformEngine() {
     return std::make_shared<WindowsVpnEngine>();
 }
 
@@ -71,7 +71,7 @@ VpnState VpnState::copyWith(Changes changes) const {
 }
 
 const Provider<std::shared_ptr<VpnEngine>> vpnEngineProvider{
-    QStringLiteral("vpnEngineProvider"), [](Ref) { return _createPlatformEngine(); }};
+    QStringLiteral("vpnEngineProvider"), [](Ref) { return createPlatformEngine(); }};
 
 const NotifierProvider<VpnNotifier> vpnNotifierProvider{QStringLiteral("vpnNotifierProvider")};
 
@@ -82,19 +82,19 @@ VpnNotifier::~VpnNotifier() = default;
 VpnState VpnNotifier::build() {
     m_engine = ref().watch(vpnEngineProvider);
     m_stateTextSub =
-        QObject::connect(m_engine.get(), &VpnEngine::stateText, this, &VpnNotifier::_onEngineState);
+        QObject::connect(m_engine.get(), &VpnEngine::stateText, this, &VpnNotifier::onEngineState);
     m_stateErrorSub = QObject::connect(m_engine.get(), &VpnEngine::stateError, this,
-                                       &VpnNotifier::_onEngineError);
+                                       &VpnNotifier::onEngineError);
 
     m_statsCopyTimer = new QTimer(this);
     m_statsCopyTimer->setInterval(m_timings.statsCopyInterval);
-    QObject::connect(m_statsCopyTimer, &QTimer::timeout, this, &VpnNotifier::_copyStats);
+    QObject::connect(m_statsCopyTimer, &QTimer::timeout, this, &VpnNotifier::copyStats);
     m_statsCopyTimer->start();
 
     m_subscriptionTimer = new QTimer(this);
     m_subscriptionTimer->setInterval(m_timings.subscriptionInterval);
     // The check runs on its own; it guards itself against this notifier going away.
-    QObject::connect(m_subscriptionTimer, &QTimer::timeout, this, [this] { _checkSubscription(); });
+    QObject::connect(m_subscriptionTimer, &QTimer::timeout, this, [this] { checkSubscription(); });
     m_subscriptionTimer->start();
 
     QPointer<VpnNotifier> self(this);
@@ -122,12 +122,12 @@ void VpnNotifier::dispose() {
     }
 }
 
-bool VpnNotifier::_busy() const {
+bool VpnNotifier::busy() const {
     return m_connecting || m_disconnecting;
 }
 
-void VpnNotifier::_onEngineState(const QString &status) {
-    if (!_alive()) {
+void VpnNotifier::onEngineState(const QString &status) {
+    if (!alive()) {
         return;
     }
     if (status == kError) {
@@ -137,20 +137,20 @@ void VpnNotifier::_onEngineState(const QString &status) {
     }
 }
 
-void VpnNotifier::_onEngineError(const std::exception_ptr &error) {
-    if (!_alive()) {
+void VpnNotifier::onEngineError(const std::exception_ptr &error) {
+    if (!alive()) {
         return;
     }
     setState(state().copyWith({.status = kError, .errorMessage = publishedText(error)}));
 }
 
-void VpnNotifier::_publishFailure(const std::exception_ptr &error) {
+void VpnNotifier::publishFailure(const std::exception_ptr &error) {
     setState(state().copyWith({.status = kError, .errorMessage = publishedText(error)}));
 }
 
-void VpnNotifier::_copyStats() {
+void VpnNotifier::copyStats() {
     // The engine keeps its latest sample at hand, so the copy never waits.
-    if (!_alive() || !state().isConnected()) {
+    if (!alive() || !state().isConnected()) {
         return;
     }
     try {
@@ -161,7 +161,7 @@ void VpnNotifier::_copyStats() {
     }
 }
 
-QCoro::Task<void> VpnNotifier::_connectConfig(std::function<QByteArray()> buildConfig,
+QCoro::Task<void> VpnNotifier::connectConfig(std::function<QByteArray()> buildConfig,
                                               bool loginOnly, std::optional<qint64> regionId) {
     cancelProfileLookup();
     m_connecting = true;
@@ -191,8 +191,8 @@ QCoro::Task<void> VpnNotifier::_connectConfig(std::function<QByteArray()> buildC
     }
     if (self && self->m_connectGeneration == g) {
         self->m_connecting = false;
-        if (failure && self->_alive()) {
-            self->_publishFailure(failure);
+        if (failure && self->alive()) {
+            self->publishFailure(failure);
         }
     }
     if (failure) {
@@ -201,7 +201,7 @@ QCoro::Task<void> VpnNotifier::_connectConfig(std::function<QByteArray()> buildC
 }
 
 QCoro::Task<void> VpnNotifier::connect(QString accessValue, std::optional<qint64> regionId) {
-    if (_busy()) {
+    if (busy()) {
         co_return;
     }
     m_lastAccessValue = accessValue;
@@ -220,11 +220,11 @@ QCoro::Task<void> VpnNotifier::connect(QString accessValue, std::optional<qint64
         }
         return buildWindowsConfig(accessValue, adBlocker);
     };
-    co_await _connectConfig(buildConfig, false, regionId);
+    co_await connectConfig(buildConfig, false, regionId);
 }
 
 QCoro::Task<void> VpnNotifier::connectWithRawConfig(QString config, QString keyId) {
-    if (_busy()) {
+    if (busy()) {
         co_return;
     }
     m_lastAccessValue.reset();
@@ -233,12 +233,12 @@ QCoro::Task<void> VpnNotifier::connectWithRawConfig(QString config, QString keyI
     m_lastRawConfigId = keyId;
     m_externalConnection = true;
     std::function<QByteArray()> buildConfig = [config] { return config.toUtf8(); };
-    co_await _connectConfig(buildConfig, false, std::nullopt);
+    co_await connectConfig(buildConfig, false, std::nullopt);
 }
 
 QCoro::Task<int> VpnNotifier::connectLoginTunnel(QString accessValue) {
     const VpnState &current = state();
-    if (_busy() || current.status == kConnected || current.status == kConnecting ||
+    if (busy() || current.status == kConnected || current.status == kConnecting ||
         current.status == kDisconnecting) {
         throw StateError(kAlreadyRunningText);
     }
@@ -252,7 +252,7 @@ QCoro::Task<int> VpnNotifier::connectLoginTunnel(QString accessValue) {
     std::function<QByteArray()> buildConfig = [accessValue] {
         return buildWindowsLoginConfig(accessValue);
     };
-    co_await _connectConfig(buildConfig, true, std::nullopt);
+    co_await connectConfig(buildConfig, true, std::nullopt);
     co_return token;
 }
 
@@ -295,14 +295,14 @@ QCoro::Task<void> VpnNotifier::disconnect() {
 std::function<bool()> VpnNotifier::beginProfileLookup() {
     const int n = ++m_lookupGeneration;
     QPointer<VpnNotifier> self(this);
-    return [self, n] { return self && self->_alive() && self->m_lookupGeneration == n; };
+    return [self, n] { return self && self->alive() && self->m_lookupGeneration == n; };
 }
 
 void VpnNotifier::cancelProfileLookup() {
     ++m_lookupGeneration;
 }
 
-QCoro::Task<void> VpnNotifier::_restartOwned(std::function<QCoro::Task<void>()> start,
+QCoro::Task<void> VpnNotifier::restartOwned(std::function<QCoro::Task<void>()> start,
                                              CanStart canStart) {
     QPointer<VpnNotifier> self(this);
     // The disconnect has cancelled every lookup by the time it returns its
@@ -310,7 +310,7 @@ QCoro::Task<void> VpnNotifier::_restartOwned(std::function<QCoro::Task<void>()> 
     QCoro::Task<void> stopping = disconnect();
     const int n = m_lookupGeneration;
     co_await std::move(stopping);
-    if (!self || !self->_alive() || self->m_lookupGeneration != n) {
+    if (!self || !self->alive() || self->m_lookupGeneration != n) {
         co_return;
     }
     if (canStart && !canStart()) {
@@ -320,7 +320,7 @@ QCoro::Task<void> VpnNotifier::_restartOwned(std::function<QCoro::Task<void>()> 
 }
 
 QCoro::Task<bool> VpnNotifier::reconnectLast(CanStart canStart) {
-    if (!_alive() || _busy() || state().isConnecting() || (canStart && !canStart())) {
+    if (!alive() || busy() || state().isConnecting() || (canStart && !canStart())) {
         co_return true;
     }
     QPointer<VpnNotifier> self(this);
@@ -330,7 +330,7 @@ QCoro::Task<bool> VpnNotifier::reconnectLast(CanStart canStart) {
         std::function<QCoro::Task<void>()> start = [self, accessValue, regionId] {
             return self->connect(accessValue, regionId);
         };
-        co_await _restartOwned(start, canStart);
+        co_await restartOwned(start, canStart);
         co_return true;
     }
     if (m_lastRawConfig) {
@@ -339,7 +339,7 @@ QCoro::Task<bool> VpnNotifier::reconnectLast(CanStart canStart) {
         std::function<QCoro::Task<void>()> start = [self, config, keyId] {
             return self->connectWithRawConfig(config, keyId);
         };
-        co_await _restartOwned(start, canStart);
+        co_await restartOwned(start, canStart);
         co_return true;
     }
     co_return false;
@@ -367,7 +367,7 @@ QCoro::Task<bool> VpnNotifier::reconnectCurrent(std::shared_ptr<VpnApiService> a
         co_return false;
     }
     const VpnState &current = self->state();
-    if (self->_busy() || current.status == kConnecting || current.status == kDisconnecting) {
+    if (self->busy() || current.status == kConnecting || current.status == kDisconnecting) {
         co_return true;
     }
     const QString accessValue = access->accessValue;
@@ -376,15 +376,15 @@ QCoro::Task<bool> VpnNotifier::reconnectCurrent(std::shared_ptr<VpnApiService> a
         std::function<QCoro::Task<void>()> start = [self, accessValue, regionId] {
             return self->connect(accessValue, regionId);
         };
-        co_await self->_restartOwned(start, canStart);
+        co_await self->restartOwned(start, canStart);
     } else {
         co_await self->connect(accessValue, regionId);
     }
     co_return true;
 }
 
-QCoro::Task<void> VpnNotifier::_checkSubscription() {
-    if (!_alive() || !state().isConnected() || m_externalConnection ||
+QCoro::Task<void> VpnNotifier::checkSubscription() {
+    if (!alive() || !state().isConnected() || m_externalConnection ||
         state().subscriptionExpired || m_checkingSubscription) {
         co_return;
     }
@@ -409,7 +409,7 @@ QCoro::Task<void> VpnNotifier::_checkSubscription() {
     if (!self) {
         co_return;
     }
-    if (refused && self->_alive() && self->m_connectGeneration == g &&
+    if (refused && self->alive() && self->m_connectGeneration == g &&
         !self->m_externalConnection) {
         self->cancelProfileLookup();
         std::shared_ptr<VpnEngine> engine = self->m_engine;
@@ -425,7 +425,7 @@ QCoro::Task<void> VpnNotifier::_checkSubscription() {
             AfterPostedEvents queuedStates;
             co_await queuedStates;
         }
-        if (stopped && self && self->_alive() && self->m_connectGeneration == g) {
+        if (stopped && self && self->alive() && self->m_connectGeneration == g) {
             self->setState(self->state().copyWith({.status = kDisconnected,
                                                    .errorMessage = kSubscriptionExpired,
                                                    .subscriptionExpired = true}));

@@ -119,16 +119,16 @@ protected:
     VpnState build() override;
 
 private:
-    QCoro::Task<void> _connectConfig(std::function<QByteArray()> buildConfig, bool loginOnly,
+    QCoro::Task<void> connectConfig(std::function<QByteArray()> buildConfig, bool loginOnly,
                                      std::optional<qint64> regionId);
-    QCoro::Task<void> _restartOwned(std::function<QCoro::Task<void>()> start, CanStart canStart);
-    QCoro::Task<void> _checkSubscription();
-    void _copyStats();
-    void _onEngineState(const QString &status);
-    void _onEngineError(const std::exception_ptr &error);
-    bool _alive() const { return !m_disposed && mounted(); }
-    bool _busy() const;
-    void _publishFailure(const std::exception_ptr &error);
+    QCoro::Task<void> restartOwned(std::function<QCoro::Task<void>()> start, CanStart canStart);
+    QCoro::Task<void> checkSubscription();
+    void copyStats();
+    void onEngineState(const QString &status);
+    void onEngineError(const std::exception_ptr &error);
+    bool alive() const { return !m_disposed && mounted(); }
+    bool busy() const;
+    void publishFailure(const std::exception_ptr &error);
 
     VpnNotifierTimings m_timings;
     std::shared_ptr<VpnEngine> m_engine;
