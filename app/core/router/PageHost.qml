@@ -1,24 +1,21 @@
 import QtQuick
 import Corvane
 
-// One page of a PageStack: loads the screen its entry names and hands it the
-// route's arguments (as `routeArguments`) and, for the shell, the pages of
-// its nested stack (as `shellPages`).
+// One page of a PageStack: loads the QML file its entry (a RoutePage) names
+// and hands the screen the route's arguments (as `routeArguments`), its
+// location (as `routeLocation`) and, for the shell, the pages of its nested
+// stack (as `shellPages`).
 Item {
     id: host
 
     property var entry: ({})
 
-    readonly property string screen: entry && entry.screen ? entry.screen : ""
-
-    ScreenDirectory {
-        id: directory
-    }
+    readonly property url source: entry && entry.source ? entry.source : ""
 
     Loader {
         id: loader
         anchors.fill: parent
-        source: host.screen.length > 0 ? directory.url(host.screen) : ""
+        source: host.source
         onLoaded: host.pass()
     }
 

@@ -63,34 +63,44 @@ bool matchPattern(const QString &pattern, const QString &path, QVariantMap *para
 }  // namespace
 
 const std::vector<RouteDefinition> &routeTable() {
+    using Source = RouteParameter::Source;
+    using Kind = RouteParameter::Kind;
+    // Path, screen, QML file (empty: not built yet), placement, transition,
+    // arguments, parent.
     static const std::vector<RouteDefinition> table = {
-        {"/onboarding", "OnboardingScreen", P::StandAlone, T::PlainFade, {}},
-        {"/calculator", "DecoyCalculatorScreen", P::StandAlone, T::PlainFade, {}},
-        {"/auth/login", "LoginScreen", P::StandAlone, T::PlainFade, {}},
-        {"/auth/register", "RegisterScreen", P::StandAlone, T::PlainFade, {}},
-        {"/auth/forgot-password", "ForgotPasswordScreen", P::StandAlone, T::PlainFade, {}},
-        {"/auth/telegram-code", "TelegramCodeScreen", P::StandAlone, T::PlainFade, {}},
-        {"/auth/email-code", "EmailCodeScreen", P::StandAlone, T::PlainFade, {}},
-        {"/home", "HomeScreen", P::Shell, T::EasedFade, {}},
-        {"/regions", "RegionsScreen", P::Shell, T::EasedFade, {}},
-        {"/profile", "ProfileScreen", P::Shell, T::EasedFade, {}},
-        {"/referral", "ReferralScreen", P::Shell, T::EasedFade, {}},
-        {"/traffic", "TrafficStatsScreen", P::Shell, T::EasedFade, {}},
-        {"/stealth", "StealthModeScreen", P::Shell, T::EasedFade, {}},
-        {"/split-tunneling", "SplitTunnelingScreen", P::Shell, T::EasedFade, {}},
-        {"/qr-share", "QrShareScreen", P::Shell, T::EasedFade, {}},
-        {"/speed-test", "SpeedTestScreen", P::Shell, T::EasedFade, {}},
-        {"/leak-test", "LeakTestScreen", P::Shell, T::EasedFade, {}},
-        {"/plans", "PlansScreen", P::Shell, T::EasedFade, {}},
-        {"/diagnostics", "ConnectionDoctorScreen", P::Shell, T::EasedFade, {}},
-        {"/news", "NewsScreen", P::Shell, T::EasedFade, {}},
-        {"/promo", "PromoCodeScreen", P::Shell, T::EasedFade, {}},
-        {"/support", "SupportListScreen", P::Shell, T::EasedFade, {}},
-        {"/support/new", "SupportNewScreen", P::Shell, T::EasedFade, {}},
-        {"/support/:id", "SupportThreadScreen", P::Shell, T::EasedFade, {}},
-        {"/keys", "KeysListScreen", P::Shell, T::EasedFade, {}},
-        {"/keys/add", "AddKeyScreen", P::Shell, T::EasedFade, "/keys"},
-        {"/keys/scan", "QrScanScreen", P::Shell, T::EasedFade, "/keys"},
+        {"/onboarding", "OnboardingScreen", "features/onboarding/screens/OnboardingScreen.qml",
+         P::StandAlone, T::PlainFade, {}, {}},
+        {"/calculator", "DecoyCalculatorScreen", {}, P::StandAlone, T::PlainFade, {}, {}},
+        {"/auth/login", "LoginScreen", {}, P::StandAlone, T::PlainFade, {}, {}},
+        {"/auth/register", "RegisterScreen", {}, P::StandAlone, T::PlainFade, {}, {}},
+        {"/auth/forgot-password", "ForgotPasswordScreen", {}, P::StandAlone, T::PlainFade, {}, {}},
+        {"/auth/telegram-code", "TelegramCodeScreen", {}, P::StandAlone, T::PlainFade,
+         {{"username", Source::Query, Kind::Text}}, {}},
+        {"/auth/email-code", "EmailCodeScreen", {}, P::StandAlone, T::PlainFade,
+         {{"email", Source::Query, Kind::Text}}, {}},
+        {"/home", "HomeScreen", {}, P::Shell, T::EasedFade, {}, {}},
+        {"/regions", "RegionsScreen", {}, P::Shell, T::EasedFade, {}, {}},
+        {"/profile", "ProfileScreen", {}, P::Shell, T::EasedFade, {}, {}},
+        {"/referral", "ReferralScreen", {}, P::Shell, T::EasedFade, {}, {}},
+        {"/traffic", "TrafficStatsScreen", {}, P::Shell, T::EasedFade, {}, {}},
+        {"/stealth", "StealthModeScreen", {}, P::Shell, T::EasedFade, {}, {}},
+        {"/split-tunneling", "SplitTunnelingScreen", {}, P::Shell, T::EasedFade, {}, {}},
+        {"/qr-share", "QrShareScreen", {}, P::Shell, T::EasedFade, {}, {}},
+        {"/speed-test", "SpeedTestScreen", {}, P::Shell, T::EasedFade, {}, {}},
+        {"/leak-test", "LeakTestScreen", {}, P::Shell, T::EasedFade, {}, {}},
+        {"/plans", "PlansScreen", {}, P::Shell, T::EasedFade, {}, {}},
+        {"/diagnostics", "ConnectionDoctorScreen", {}, P::Shell, T::EasedFade, {}, {}},
+        {"/news", "NewsScreen", {}, P::Shell, T::EasedFade, {}, {}},
+        {"/promo", "PromoCodeScreen", {}, P::Shell, T::EasedFade, {}, {}},
+        {"/support", "SupportListScreen", {}, P::Shell, T::EasedFade, {}, {}},
+        {"/support/new", "SupportNewScreen", {}, P::Shell, T::EasedFade, {}, {}},
+        {"/support/:id", "SupportThreadScreen", {}, P::Shell, T::EasedFade,
+         {{"id", Source::Path, Kind::Integer}}, {}},
+        {"/keys", "KeysListScreen", {}, P::Shell, T::EasedFade, {}, {}},
+        // Absent stays absent: the screen tells "no link given" from "empty link".
+        {"/keys/add", "AddKeyScreen", {}, P::Shell, T::EasedFade,
+         {{"uri", Source::Query, Kind::OptionalText}}, "/keys"},
+        {"/keys/scan", "QrScanScreen", {}, P::Shell, T::EasedFade, {}, "/keys"},
     };
     return table;
 }
@@ -98,30 +108,36 @@ const std::vector<RouteDefinition> &routeTable() {
 std::optional<RouteMatch> matchLocation(const QString &location) {
     const QString path = stripQuery(location);
     for (const RouteDefinition &route : routeTable()) {
-        QVariantMap parameters;
-        if (!matchPattern(route.pattern, path, &parameters)) {
+        QVariantMap pathValues;
+        if (!matchPattern(route.pattern, path, &pathValues)) {
             continue;
         }
         RouteMatch match;
         match.route = &route;
         match.location = location;
         match.path = path;
-        if (route.screen == QLatin1String("SupportThreadScreen")) {
-            bool ok = false;
-            const int id = parameters.value(QStringLiteral("id")).toString().toInt(&ok, 10);
-            match.arguments.insert(QStringLiteral("id"), ok ? id : 0);
-        } else if (route.screen == QLatin1String("TelegramCodeScreen")) {
-            match.arguments.insert(
-                QStringLiteral("username"),
-                queryParameter(location, QStringLiteral("username")).value_or(QString()));
-        } else if (route.screen == QLatin1String("EmailCodeScreen")) {
-            match.arguments.insert(
-                QStringLiteral("email"),
-                queryParameter(location, QStringLiteral("email")).value_or(QString()));
-        } else if (route.screen == QLatin1String("AddKeyScreen")) {
-            // Absent stays absent: the screen tells "no link given" from "empty link".
-            if (const auto uri = queryParameter(location, QStringLiteral("uri"))) {
-                match.arguments.insert(QStringLiteral("uri"), *uri);
+        for (const RouteParameter &parameter : route.parameters) {
+            std::optional<QString> text;
+            if (parameter.source == RouteParameter::Source::Path) {
+                text = pathValues.value(parameter.name).toString();
+            } else {
+                text = queryParameter(location, parameter.name);
+            }
+            switch (parameter.kind) {
+            case RouteParameter::Kind::Text:
+                match.arguments.insert(parameter.name, text.value_or(QString()));
+                break;
+            case RouteParameter::Kind::OptionalText:
+                if (text) {
+                    match.arguments.insert(parameter.name, *text);
+                }
+                break;
+            case RouteParameter::Kind::Integer: {
+                bool ok = false;
+                const int number = text.value_or(QString()).toInt(&ok, 10);
+                match.arguments.insert(parameter.name, ok ? number : 0);
+                break;
+            }
             }
         }
         return match;
@@ -142,6 +158,10 @@ std::vector<RouteMatch> pagesForLocation(const QString &location) {
     }
     pages.push_back(*match);
     return pages;
+}
+
+QString locationPath(const QString &location) {
+    return stripQuery(location);
 }
 
 QString initialLocation(const QString &startLocation) {

@@ -10,14 +10,33 @@ namespace corvane {
 enum class RoutePlacement { StandAlone, Shell };
 enum class RouteTransition { PlainFade, EasedFade };
 
-// One entry of the route table. A pattern segment starting with ':' is a
-// path parameter. A child route ("/keys/add") names its parent, which is
-// shown below it.
+// An argument a screen receives from its location, under `name` in the
+// page's arguments.
+struct RouteParameter {
+    enum class Source { Path, Query };
+    enum class Kind {
+        Text,          // the text; an empty text when the location lacks it
+        OptionalText,  // the text; left out of the arguments when missing
+        Integer,       // parsed as a decimal integer; 0 when it does not parse
+    };
+    QString name;
+    Source source;
+    Kind kind;
+};
+
+// One row of the route table: a screen is this row and its QML file. A
+// pattern segment starting with ':' is a path parameter. A child route
+// ("/keys/add") names its parent, which is shown below it on `go`.
 struct RouteDefinition {
     QString pattern;
     QString screen;
+    // The screen's QML file inside the Corvane module ("features/x/screens/
+    // XScreen.qml"); empty while the screen is not built, which shows the
+    // not-found page.
+    QString qmlFile;
     RoutePlacement placement;
     RouteTransition transition;
+    std::vector<RouteParameter> parameters;
     QString parentPattern;  // empty for top-level routes
 };
 
@@ -25,7 +44,7 @@ struct RouteDefinition {
 const std::vector<RouteDefinition> &routeTable();
 
 // A location matched against the table: the route and the screen arguments
-// read from the path and the query.
+// read from the path and the query as its row says.
 struct RouteMatch {
     const RouteDefinition *route = nullptr;
     QString location;  // the full location, with its query
@@ -39,6 +58,9 @@ std::optional<RouteMatch> matchLocation(const QString &location);
 
 // The stack of pages a location shows: its parent routes first, then itself.
 std::vector<RouteMatch> pagesForLocation(const QString &location);
+
+// The location without its query and fragment.
+QString locationPath(const QString &location);
 
 // Where the router starts: "/" and an empty path become "/home"; any other
 // start location is kept.

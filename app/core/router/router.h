@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
 #include <optional>
+
+#include "core/router/route_page.h"
 
 namespace corvane {
 
@@ -13,28 +16,36 @@ namespace corvane {
 // values the router was built with; a new router is built whenever either
 // value changes, and starts again at its initial location.
 //
-// QML reads `pages`: a list of maps with "screen", "location", "placement"
-// ("standalone" or "shell"), "transition" ("plain" or "eased") and
-// "arguments". An unknown location shows the "NotFoundScreen" page.
+// Until both values are known the router is a waiting one: it shows only the
+// neutral start page (no route of its own) and ignores navigation, so that a
+// returning user never sees onboarding flash by while the store answers.
+//
+// QML reads `rootPages` (RoutePage values); an unknown location shows the
+// not-found page.
 class Router : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QVariantList pages READ pages NOTIFY pagesChanged)
     Q_PROPERTY(QString location READ location NOTIFY pagesChanged)
     Q_PROPERTY(int selectedTab READ selectedTab NOTIFY pagesChanged)
     Q_PROPERTY(QVariantList rootPages READ rootPages NOTIFY pagesChanged)
+    Q_PROPERTY(int depth READ depth NOTIFY pagesChanged)
+    Q_PROPERTY(bool waiting READ isWaiting CONSTANT)
 
 public:
     Router(const QString &startLocation, std::optional<bool> signedIn,
            std::optional<bool> onboarded, QObject *parent = nullptr);
+    // A router that waits for the session and onboarding values.
+    static Router *waiting(QObject *parent = nullptr);
 
-    QVariantList pages() const { return m_pages; }
-    // The location of the top page.
+    const QList<RoutePage> &pages() const { return m_pages; }
+    int depth() const { return static_cast<int>(m_pages.size()); }
+    // The location of the top page; empty while waiting.
     QString location() const;
     // Index of the selected tab of the main shell for the top page.
     int selectedTab() const;
+    bool isWaiting() const { return m_waiting; }
     // The pages of the window's own stack: stand-alone pages as they are,
-    // each run of shell pages folded into one "MainShell" page whose "pages"
-    // are the shell's nested stack. Every page carries a "key" that stays the
+    // each run of shell pages folded into one tab-shell page whose `pages`
+    // are the shell's nested stack. Every page carries a key that stays the
     // same for the same page at the same depth.
     QVariantList rootPages() const;
 
@@ -47,12 +58,14 @@ signals:
     void pagesChanged();
 
 private:
-    QVariantList pagesFor(const QString &location) const;
+    Router(QObject *parent);
+    QList<RoutePage> pagesFor(const QString &location) const;
     QString resolve(const QString &location) const;
 
     std::optional<bool> m_signedIn;
     std::optional<bool> m_onboarded;
-    QVariantList m_pages;
+    bool m_waiting = false;
+    QList<RoutePage> m_pages;
 };
 
 }  // namespace corvane

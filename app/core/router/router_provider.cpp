@@ -3,8 +3,8 @@
 #include <QPointer>
 
 #include "core/providers/onboarding_provider.h"
+#include "core/providers/session_provider.h"
 #include "core/router/router.h"
-#include "features/auth/providers/auth_providers.h"
 
 namespace corvane {
 namespace {
@@ -18,6 +18,11 @@ std::optional<bool> valueOrNothing(const AsyncValue<bool> &value) {
     return std::nullopt;
 }
 
+// Known: a value, or an error (an error counts as an answer).
+bool settled(const AsyncValue<bool> &value) {
+    return value.hasValue() || value.hasError();
+}
+
 }  // namespace
 
 const Provider<QString> startLocationProvider{QStringLiteral("startLocationProvider"),
@@ -25,13 +30,17 @@ const Provider<QString> startLocationProvider{QStringLiteral("startLocationProvi
 
 const Provider<std::shared_ptr<Router>> routerProvider{
     "router", [](Ref ref) {
-        const auto signedIn = valueOrNothing(ref.watch(authStateProvider));
-        const auto onboarded = valueOrNothing(ref.watch(onboardingDoneProvider));
+        const AsyncValue<bool> &session = ref.watch(authStateProvider);
+        const AsyncValue<bool> &onboarding = ref.watch(onboardingDoneProvider);
         const QString start = ref.watch(startLocationProvider);
         // QML may still hold the router for the rest of this event when the
         // provider replaces it, so it goes after the event.
-        return std::shared_ptr<Router>(new Router(start, signedIn, onboarded),
-                                       [](Router *router) { router->deleteLater(); });
+        const auto later = [](Router *router) { router->deleteLater(); };
+        if (!settled(session) || !settled(onboarding)) {
+            return std::shared_ptr<Router>(Router::waiting(), later);
+        }
+        return std::shared_ptr<Router>(
+            new Router(start, valueOrNothing(session), valueOrNothing(onboarding)), later);
     }};
 
 }  // namespace corvane

@@ -16,7 +16,7 @@ std::optional<bool> tri(int value) {
 }
 
 QString topScreen(const Router &router) {
-    return router.pages().last().toMap().value("screen").toString();
+    return router.pages().last().screen;
 }
 }  // namespace
 

@@ -70,7 +70,9 @@ private:
     std::unique_ptr<Gate> m_onboarding;
     std::unique_ptr<ProviderContainer> m_container;
     Subscription m_subscription;
-    QStringList m_locations;  // the location of every router built, in order
+    // The location of every router built, in order; "(start)" for a router
+    // that waits for both values.
+    QStringList m_locations;
 
     QString currentLocation() { return m_container->read(routerProvider)->location(); }
 
@@ -87,7 +89,8 @@ private slots:
         m_subscription = m_container->listen(
             routerProvider,
             [this](const std::shared_ptr<Router> &router) {
-                m_locations.append(router->location());
+                m_locations.append(router->isWaiting() ? QStringLiteral("(start)")
+                                                       : router->location());
             },
             true);
     }
@@ -101,16 +104,16 @@ private slots:
         QTest::addColumn<int>("onboarded");  // 1 true, 0 false, -1 failed
         QTest::addColumn<int>("signedIn");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("returning user")
-            << 1 << 1 << QStringList{"/onboarding", "/auth/login", "/home"};
-        QTest::newRow("signed out")
-            << 1 << 0 << QStringList{"/onboarding", "/auth/login", "/auth/login"};
+        // Nothing of a route shows until both values are known: a returning
+        // user never sees onboarding or the sign-in page flash by.
+        QTest::newRow("returning user") << 1 << 1 << QStringList{"(start)", "(start)", "/home"};
+        QTest::newRow("signed out") << 1 << 0 << QStringList{"(start)", "(start)", "/auth/login"};
         QTest::newRow("new user with a session")
-            << 0 << 1 << QStringList{"/onboarding", "/onboarding", "/onboarding"};
+            << 0 << 1 << QStringList{"(start)", "(start)", "/onboarding"};
         QTest::newRow("onboarding read failed")
-            << -1 << 1 << QStringList{"/onboarding", "/onboarding", "/onboarding"};
+            << -1 << 1 << QStringList{"(start)", "(start)", "/onboarding"};
         QTest::newRow("session read failed")
-            << 1 << -1 << QStringList{"/onboarding", "/auth/login", "/auth/login"};
+            << 1 << -1 << QStringList{"(start)", "(start)", "/auth/login"};
     }
 
     void freshStart() {
@@ -139,6 +142,32 @@ private slots:
         const auto router = m_container->read(routerProvider);
         QCOMPARE(router->pages().size(), 1);
         QCOMPARE(router->selectedTab(), 0);
+    }
+
+    void theStartPageHasNoRoute() {
+        const auto router = m_container->read(routerProvider);
+        QVERIFY(router->isWaiting());
+        QCOMPARE(router->pages().size(), 1);
+        QCOMPARE(router->pages().first().screen, QStringLiteral("StartScreen"));
+        router->go("/home");
+        router->push("/support/1");
+        QCOMPARE(router->pages().size(), 1);
+        QCOMPARE(router->location(), QString());
+    }
+
+    void aReloadKeepsTheRoute() {
+        m_onboarding->open(true);
+        m_session->open(true);
+        QTRY_COMPARE(currentLocation(), QStringLiteral("/home"));
+        m_locations.clear();
+        m_container->invalidate(authStateProvider);
+        m_container->invalidate(onboardingDoneProvider);
+        QTRY_VERIFY(!m_locations.isEmpty());
+        QTRY_VERIFY(!m_container->read(authStateProvider).isLoading() &&
+                    !m_container->read(onboardingDoneProvider).isLoading());
+        QCOMPARE(currentLocation(), QStringLiteral("/home"));
+        QVERIFY2(!m_locations.contains(QStringLiteral("(start)")),
+                 qPrintable(m_locations.join(QLatin1Char(' '))));
     }
 
     void signingOutLandsOnLogin() {

@@ -103,7 +103,7 @@ Item {
             tryCompare(child("rootStack"), "busy", false);
             mouseClick(home);
             waitForLocation("/home");
-            compare(App.router.pages.length, 1);
+            compare(App.router.depth, 1);
         }
 
         function test_sign_out_covers_the_shell() {

@@ -3,16 +3,17 @@
 #include <memory>
 
 #include "core/container/provider_container.h"
+#include "core/providers/session_provider.h"
 
 namespace corvane {
 
 class AuthService;
 class DeviceService;
 
-// True when the secure store holds a non-empty "access_token". Evaluating it
-// while signed in also registers this computer with the service once (until
-// "device_registered_v1" is "true"); failures of that are swallowed.
-extern const AsyncProvider<bool> authStateProvider;
+// authStateProvider (declared in core/providers/session_provider.h) is
+// defined here: evaluating it while signed in also registers this computer
+// with the service once (until "device_registered_v1" is "true"); failures
+// of that are swallowed.
 
 // The sign-in requests, over the shared HTTP client.
 extern const Provider<std::shared_ptr<AuthService>> authServiceProvider;
