@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "core/config/app_version.h"
+#include "corvane_product.h"
 #include "core/container/provider_container.h"
 #include "core/router/route_table.h"
 #include "core/router/router.h"
@@ -77,6 +78,10 @@ QVariantList CorvaneVpnApp::tabs() const {
         result.append(entry);
     }
     return result;
+}
+
+QString CorvaneVpnApp::title() const {
+    return QStringLiteral(CORVANE_PRODUCT_NAME);
 }
 
 QString CorvaneVpnApp::version() const {

@@ -56,7 +56,7 @@ public:
     ProviderContainer *container() const { return m_container; }
     Router *router() const { return m_router.get(); }
     QObject *routerObject() const;
-    QString title() const { return QStringLiteral("Corvane VPN"); }
+    QString title() const;
     QString language() const { return m_language; }
     bool isRussian() const { return m_language == QLatin1String("ru"); }
     QVariantList tabs() const;

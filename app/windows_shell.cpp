@@ -8,6 +8,7 @@
 
 #include "core/container/provider_container.h"
 #include "core/errors/errors.h"
+#include "corvane_product.h"
 #include "core/platform/backdrop_service.h"
 #include "core/platform/window_manager.h"
 #include "features/vpn/services/vpn_engine.h"
@@ -34,12 +35,12 @@ QCoro::Task<void> prepareWindow(WindowManager *window) {
     if (window->isMinimized()) {
         window->restore();
     }
-    window->setSize(QSize(480, 820));
+    window->setSize(QSize(CORVANE_WINDOW_WIDTH, CORVANE_WINDOW_HEIGHT));
     window->center();
-    window->setMinimumSize(QSize(400, 600));
+    window->setMinimumSize(QSize(CORVANE_WINDOW_MIN_WIDTH, CORVANE_WINDOW_MIN_HEIGHT));
     window->setBackgroundColor(QColor(0, 0, 0, 0));
     window->setSkipTaskbar(false);
-    window->setTitle(QStringLiteral("Corvane VPN"));
+    window->setTitle(QStringLiteral(CORVANE_PRODUCT_NAME));
     if (window->isMinimized()) {
         window->restore();
     }
@@ -96,7 +97,7 @@ QCoro::Task<void> initWindowsShell(ShellServices services) {
     }
     try {
         services.tray->setIcon(iconPath);
-        services.tray->setToolTip(QStringLiteral("Corvane VPN"));
+        services.tray->setToolTip(QStringLiteral(CORVANE_PRODUCT_NAME));
         TrayMenuIds ids;
         services.tray->setContextMenu(buildTrayMenu(ids));
     } catch (const std::exception &error) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app_entry.h"
-#include "corvane_version.h"
+#include "corvane_product.h"
 #include "startup.h"
 #include "startup_trace.h"
 
@@ -81,7 +81,7 @@ int main(int argc, char *argv[]) {
     }
 
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Corvane VPN"));
+    QApplication::setApplicationName(QStringLiteral(CORVANE_PRODUCT_NAME));
     QApplication::setOrganizationName(QStringLiteral("Corvane"));
     QApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION_STRING));
 
@@ -89,9 +89,9 @@ int main(int argc, char *argv[]) {
     {
         // Created hidden; the application shows it once its content is loaded.
         QQuickView window;
-        window.setTitle(QStringLiteral("Corvane VPN"));
-        window.setGeometry(10, 10, 480, 820);
-        window.setColor(QColor(0x0D, 0x0D, 0x14));
+        window.setTitle(QStringLiteral(CORVANE_PRODUCT_NAME));
+        window.setGeometry(10, 10, CORVANE_WINDOW_WIDTH, CORVANE_WINDOW_HEIGHT);
+        window.setColor(QColor::fromRgb(CORVANE_BACKGROUND_RGB));
         installStartupTrace(&window);
 
 #ifdef _WIN32

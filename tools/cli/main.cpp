@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "command.h"
+#include "corvane_product.h"
 
 namespace corvane::cli {
 
@@ -63,7 +64,7 @@ bool parseOnOff(const QString &value, bool *result) {
 int main(int argc, char *argv[]) {
     using namespace corvane::cli;
     QCoreApplication application(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Corvane VPN"));
+    QCoreApplication::setApplicationName(QStringLiteral(CORVANE_PRODUCT_NAME));
     QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();

@@ -1,6 +1,6 @@
 #include "core/config/app_version.h"
 
-#include "corvane_version.h"
+#include "corvane_product.h"
 
 namespace corvane {
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/errors/errors.h"
+#include "corvane_product.h"
 
 namespace corvane {
 
@@ -42,7 +43,7 @@ StateError keychainError(const QString &action, QKeychain::Job *job) {
 }  // namespace
 
 QString KeychainKeySource::defaultService() {
-    return QStringLiteral("Corvane VPN");
+    return QStringLiteral(CORVANE_PRODUCT_NAME);
 }
 
 QString KeychainKeySource::defaultEntry() {

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFontDatabase>
 
+#include "corvane_product.h"
+
 namespace corvane {
 
 const ThemeData &AppTheme::dark() {
@@ -11,7 +13,7 @@ const ThemeData &AppTheme::dark() {
         QColor::fromRgba(0xFF4F8EF7),
         QColor::fromRgba(0xFF8B5CF6),
         QColor::fromRgba(0xFFEF4444),
-        QColor::fromRgba(0xFF0D0D14),
+        QColor::fromRgba(0xFF000000u | CORVANE_BACKGROUND_RGB),
         QColor::fromRgba(0xFF13131F),
         QColor::fromRgba(0xFF1A1A2E),
         QColor::fromRgba(0xFFF0F0F8),

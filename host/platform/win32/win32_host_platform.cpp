@@ -11,11 +11,13 @@
 #include <cstdio>
 #include <iostream>
 
+#include "corvane_product.h"
+
 namespace corvane::host {
 namespace {
 
 constexpr wchar_t kMutexName[] = L"Global\\CorvaneVPN_SingleInstance";
-constexpr wchar_t kWindowTitle[] = L"Corvane VPN";
+constexpr wchar_t kWindowTitle[] = CORVANE_PRODUCT_NAME_WIDE;
 
 // Kept for the whole life of the process and never closed: closing the job
 // would end every child at once; the mutex marks this instance.
