@@ -1,12 +1,14 @@
 #include "app.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QJSEngine>
 #include <QLoggingCategory>
 #include <QQmlEngine>
 #include <QUrl>
+#include <cstdio>
 
 #include "core/config/app_version.h"
 #include "corvane_product.h"
@@ -20,6 +22,21 @@ namespace corvane {
 
 namespace {
 constexpr char kEngineProperty[] = "corvaneApp";
+
+// With CORVANE_STARTUP_TRACE=1 each location the window comes to is printed
+// with the time, so scripts/bench-startup.sh can tell when a returning user
+// reaches "/home". Only the path: a query may carry a link or an address.
+void traceLocation(const Router &router) {
+    static const bool trace = qEnvironmentVariableIntValue("CORVANE_STARTUP_TRACE") != 0;
+    if (!trace || router.isWaiting()) {
+        return;
+    }
+    std::printf("route-epoch-ms=%lld %s\n",
+                static_cast<long long>(QDateTime::currentMSecsSinceEpoch()),
+                qPrintable(locationPath(router.location())));
+    std::fflush(stdout);
+}
+
 // Where the user is, for diagnostics ("corvane.router.info=true").
 Q_LOGGING_CATEGORY(lcRouter, "corvane.router", QtWarningMsg)
 }  // namespace
@@ -100,8 +117,11 @@ void CorvaneVpnApp::setRouter(std::shared_ptr<Router> router) {
     m_router = std::move(router);
     if (m_router) {
         qCInfo(lcRouter).noquote() << "location" << m_router->location();
-        connect(m_router.get(), &Router::pagesChanged, this,
-                [this] { qCInfo(lcRouter).noquote() << "location" << m_router->location(); });
+        traceLocation(*m_router);
+        connect(m_router.get(), &Router::pagesChanged, this, [this] {
+            qCInfo(lcRouter).noquote() << "location" << m_router->location();
+            traceLocation(*m_router);
+        });
     }
     emit routerChanged();
 }

@@ -5,6 +5,11 @@
 # its first frame. Goals: start-up ratio <= 1.5; memory at most the minimal
 # window's plus 40 MB.
 #
+# Then, for a returning user (onboarded, signed in) in a throw-away keyring,
+# the time from the start to the "/home" route: until the store answers the
+# window shows the neutral start page. The service address points at a closed
+# loopback port, so the device registration fails at once (it is swallowed).
+#
 # Usage: scripts/bench-startup.sh [runs]     (QT_QPA_PLATFORM defaults to offscreen)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,7 +17,7 @@ source scripts/common.sh
 
 runs=${1:-10}
 preset=${CORVANE_PRESET:-dev}
-corvane_build "$preset" corvane_vpn app startup_probe >/dev/null
+corvane_build "$preset" corvane_vpn app startup_probe startup_seed >/dev/null
 bin="build/$preset/bin"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
@@ -68,4 +73,28 @@ echo "median start-up: corvane_vpn ${app_ms} ms, minimal window ${probe_ms} ms, 
 echo "median memory:   corvane_vpn $((app_kb / 1024)) MB, minimal window $((probe_kb / 1024)) MB, extra ${extra_mb} MB (goal <= 40)"
 ok=$(awk -v r="$ratio" -v m="$extra_mb" 'BEGIN { print (r <= 1.5 && m <= 40) ? "yes" : "no" }')
 echo "goals met: $ok"
+
+# returning_user_once -> prints "first_frame_ms home_ms" (both from the start)
+returning_user_once() {
+  tests/core/storage/with_unlocked_keyring.sh sh -c '
+    set -eu
+    "$1/startup_seed" access_token=bench-token onboarding_done=true
+    start=$(date +%s%3N)
+    output=$(CORVANE_API_BASE_URL=http://127.0.0.1:9/api CORVANE_STARTUP_TRACE=1 \
+      CORVANE_QUIT_AFTER_MS=1500 "$1/corvane_vpn" --no-elevate 2>/dev/null)
+    first=$(printf "%s\n" "$output" | sed -n "s/^first-frame-epoch-ms=//p")
+    home=$(printf "%s\n" "$output" | sed -n "s|^route-epoch-ms=\([0-9]*\) /home$|\1|p" | head -n 1)
+    [ -n "$first" ] && [ -n "$home" ] || { echo "no /home route in the trace" >&2; exit 1; }
+    echo "$((first - start)) $((home - start))"
+  ' sh "$bin" 2> >(grep -v 'Failed to set fd limit' >&2)
+}
+home_times=() home_frames=()
+for ((i = 1; i <= runs; i++)); do
+  result=$(returning_user_once)
+  home_frames+=("${result% *}")
+  home_times+=("${result#* }")
+done
+echo "returning user first frame ms: ${home_frames[*]}" >&2
+echo "returning user /home ms:       ${home_times[*]}" >&2
+echo "returning user: first frame $(printf '%s\n' "${home_frames[@]}" | median) ms, \"/home\" current after $(printf '%s\n' "${home_times[@]}" | median) ms (median)"
 [ "$ok" = yes ]
