@@ -46,6 +46,9 @@ public:
     Transition transition = Transition::Plain;
     QVariantMap arguments;
     QVariantList pages;
+    // Which push made this page (unique within one router); 0 for pages
+    // that only stand for others (the tab shell).
+    quint64 serial = 0;
 
     // "standalone" or "shell".
     QString placementName() const;

@@ -1,8 +1,48 @@
 #include "core/router/router.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <algorithm>
+#include <coroutine>
+
 #include "core/router/route_table.h"
 
 namespace corvane {
+
+// The waiter of one pushForResult(): the serial of the page it pushed and,
+// once settled, its answer. The awaiting coroutine resumes from the event
+// loop, never inside the pop() or go() that settled it.
+struct Router::PendingResult {
+    quint64 serial = 0;
+    bool settled = false;
+    std::optional<QVariant> result;
+    std::coroutine_handle<> waiting;
+
+    void settle(std::optional<QVariant> value) {
+        if (settled) {
+            return;
+        }
+        settled = true;
+        result = std::move(value);
+        if (waiting) {
+            const std::coroutine_handle<> handle = waiting;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [handle] { handle.resume(); }, Qt::QueuedConnection);
+        }
+    }
+};
+
+namespace {
+
+struct ResultAwaiter {
+    std::shared_ptr<Router::PendingResult> pending;
+
+    bool await_ready() const noexcept { return pending->settled; }
+    void await_suspend(std::coroutine_handle<> handle) noexcept { pending->waiting = handle; }
+    std::optional<QVariant> await_resume() const { return pending->result; }
+};
+
+}  // namespace
 
 Router::Router(const QString &startLocation, std::optional<bool> signedIn,
                std::optional<bool> onboarded, QObject *parent)
@@ -12,6 +52,13 @@ Router::Router(const QString &startLocation, std::optional<bool> signedIn,
 
 Router::Router(QObject *parent) : QObject(parent), m_waiting(true) {
     m_pages.append(RoutePage::start());
+}
+
+Router::~Router() {
+    // The stack goes with the router: nobody pops with a value any more.
+    for (const auto &pending : m_pending) {
+        pending->settle(std::nullopt);
+    }
 }
 
 Router *Router::waiting(QObject *parent) {
@@ -30,15 +77,23 @@ QString Router::resolve(const QString &location) const {
     return resolveLocation(location, m_signedIn, m_onboarded);
 }
 
-QList<RoutePage> Router::pagesFor(const QString &location) const {
+RoutePage Router::pageFor(const RouteMatch &match) {
+    RoutePage page = RoutePage::forMatch(match);
+    page.serial = m_nextSerial++;
+    return page;
+}
+
+QList<RoutePage> Router::pagesFor(const QString &location) {
     QList<RoutePage> pages;
     const std::vector<RouteMatch> matches = pagesForLocation(location);
     if (matches.empty()) {
-        pages.append(RoutePage::notFound(location));
+        RoutePage page = RoutePage::notFound(location);
+        page.serial = m_nextSerial++;
+        pages.append(page);
         return pages;
     }
     for (const RouteMatch &match : matches) {
-        pages.append(RoutePage::forMatch(match));
+        pages.append(pageFor(match));
     }
     return pages;
 }
@@ -78,6 +133,7 @@ void Router::go(const QString &location) {
         return;
     }
     m_pages = pagesFor(resolve(location));
+    settleResults(0, QVariant());
     emit pagesChanged();
 }
 
@@ -85,30 +141,59 @@ void Router::push(const QString &location) {
     if (m_waiting) {
         return;
     }
-    const QString target = resolve(location);
-    const std::vector<RouteMatch> matches = pagesForLocation(target);
-    if (matches.empty()) {
-        m_pages.append(RoutePage::notFound(target));
-    } else {
-        // A child route pushed on its own brings its parent along only when
-        // the parent is not already the page below.
-        for (const RouteMatch &match : matches) {
-            if (&match != &matches.back() && !m_pages.isEmpty() &&
-                m_pages.last().path == match.path) {
-                continue;
-            }
-            m_pages.append(RoutePage::forMatch(match));
-        }
-    }
+    // Only the target: its parent, if any, comes below it only with go().
+    m_pages.append(pagesFor(resolve(location)).constLast());
     emit pagesChanged();
 }
 
-void Router::pop() {
+QCoro::Task<std::optional<QVariant>> Router::pushForResult(QString location) {
+    if (m_waiting) {
+        co_return std::nullopt;
+    }
+    auto pending = std::make_shared<PendingResult>();
+    push(location);
+    pending->serial = m_pages.constLast().serial;
+    m_pending.push_back(pending);
+    // The router may be gone when this resumes; the waiter holds the answer.
+    ResultAwaiter awaiter{pending};
+    co_return co_await awaiter;
+}
+
+void Router::pop(const QVariant &result) {
     if (m_pages.size() <= 1) {
         return;
     }
+    const quint64 popped = m_pages.constLast().serial;
     m_pages.removeLast();
+    settleResults(popped, result);
     emit pagesChanged();
+}
+
+void Router::back() {
+    if (canPop()) {
+        pop();
+    } else {
+        go(QStringLiteral("/home"));
+    }
+}
+
+void Router::settleResults(quint64 poppedSerial, const QVariant &result) {
+    const auto gone = [this](const std::shared_ptr<PendingResult> &pending) {
+        return std::none_of(m_pages.cbegin(), m_pages.cend(), [&](const RoutePage &page) {
+            return page.serial == pending->serial;
+        });
+    };
+    std::vector<std::shared_ptr<PendingResult>> kept;
+    for (const auto &pending : m_pending) {
+        if (!gone(pending)) {
+            kept.push_back(pending);
+        } else if (pending->serial == poppedSerial && result.isValid()) {
+            pending->settle(result);
+        } else {
+            pending->settle(std::nullopt);
+        }
+    }
+    m_pending = std::move(kept);
 }
 
 }  // namespace corvane

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QList>
 #include <QObject>
+#include <QVariant>
 #include <QString>
 #include <QVariantList>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/router/route_page.h"
 
@@ -22,6 +26,12 @@ namespace corvane {
 //
 // QML reads `rootPages` (RoutePage values); an unknown location shows the
 // not-found page.
+//
+// push() stacks only the target page: a child route ("/keys/scan") pushed
+// from its sibling does not bring its parent again; the parent comes below
+// it only with go(). pushForResult() awaits the value the page is popped
+// with (pop(result)); it gives nothing when the page leaves otherwise (back
+// without a value, go, a new router).
 class Router : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString location READ location NOTIFY pagesChanged)
@@ -49,23 +59,41 @@ public:
     // same for the same page at the same depth.
     QVariantList rootPages() const;
 
+    ~Router() override;
+
     Q_INVOKABLE void go(const QString &location);
     Q_INVOKABLE void push(const QString &location);
-    Q_INVOKABLE void pop();
+    // Pushes the location and completes with the value its page is popped
+    // with, or nothing.
+    QCoro::Task<std::optional<QVariant>> pushForResult(QString location);
+    // Removes the top page; a valid result goes to the pushForResult() that
+    // pushed it. The last page is never removed.
+    Q_INVOKABLE void pop(const QVariant &result = QVariant());
     Q_INVOKABLE bool canPop() const { return m_pages.size() > 1; }
+    // The back arrow of every screen: pop when there is a page below,
+    // otherwise go to "/home" (so a page reached by go can always be left).
+    Q_INVOKABLE void back();
+
+    // One pushForResult() waiting for its page (router.cpp).
+    struct PendingResult;
 
 signals:
     void pagesChanged();
 
 private:
     Router(QObject *parent);
-    QList<RoutePage> pagesFor(const QString &location) const;
+    QList<RoutePage> pagesFor(const QString &location);
+    RoutePage pageFor(const RouteMatch &match);
     QString resolve(const QString &location) const;
+    // Hands every waiter whose page is no longer on the stack its answer.
+    void settleResults(quint64 poppedSerial, const QVariant &result);
 
     std::optional<bool> m_signedIn;
     std::optional<bool> m_onboarded;
     bool m_waiting = false;
     QList<RoutePage> m_pages;
+    quint64 m_nextSerial = 1;
+    std::vector<std::shared_ptr<PendingResult>> m_pending;
 };
 
 }  // namespace corvane

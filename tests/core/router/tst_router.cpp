@@ -3,6 +3,7 @@
 
 #include "core/router/route_table.h"
 #include "core/router/router.h"
+#include "fixtures/await_task.h"
 
 using namespace corvane;
 
@@ -186,12 +187,72 @@ private slots:
         QCOMPARE(changed.count(), 3);
     }
 
-    void pushChildOverParentAddsOnlyChild() {
+    // A child pushed from its sibling comes alone; only go() puts the parent
+    // below it.
+    void pushAddsOnlyTheTarget() {
         Router router("/keys", tri(1), tri(1));
         router.push("/keys/add");
         QCOMPARE(router.pages().size(), 2);
         router.push("/keys/scan");
-        QCOMPARE(router.pages().size(), 4);  // scan's parent is not below it
+        QCOMPARE(router.pages().size(), 3);
+        QCOMPARE(router.pages().at(1).screen, QStringLiteral("AddKeyScreen"));
+        QCOMPARE(topScreen(router), QStringLiteral("QrScanScreen"));
+        router.go("/keys/scan");
+        QCOMPARE(router.pages().size(), 2);
+        QCOMPARE(router.pages().first().screen, QStringLiteral("KeysListScreen"));
+    }
+
+    void pushForResultGetsThePoppedValue() {
+        Router router("/keys", tri(1), tri(1));
+        auto task = router.pushForResult("/keys/scan");
+        QCOMPARE(topScreen(router), QStringLiteral("QrScanScreen"));
+        router.pop(QStringLiteral("vless://scanned"));
+        const auto result = test::await(std::move(task));
+        QVERIFY(result.has_value());
+        QCOMPARE(result->toString(), QStringLiteral("vless://scanned"));
+        QCOMPARE(topScreen(router), QStringLiteral("KeysListScreen"));
+    }
+
+    // Every other way the page leaves answers "nothing", and a page above it
+    // popping with a value is not its answer.
+    void pushForResultClosedOtherwise_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("back without a value") << "pop";
+        QTest::newRow("go elsewhere") << "go";
+        QTest::newRow("a page above pops with a value") << "above";
+        QTest::newRow("the router is replaced") << "destroyed";
+    }
+
+    void pushForResultClosedOtherwise() {
+        QFETCH(QString, how);
+        auto router = std::make_unique<Router>("/keys", tri(1), tri(1));
+        auto task = router->pushForResult("/keys/add");
+        if (how == "pop") {
+            router->pop();
+        } else if (how == "go") {
+            router->go("/home");
+        } else if (how == "above") {
+            router->push("/keys/scan");
+            router->pop(QStringLiteral("not for add"));
+            QCOMPARE(topScreen(*router), QStringLiteral("AddKeyScreen"));
+            router->pop();
+        } else {
+            router.reset();
+        }
+        const auto result = test::await(std::move(task));
+        QVERIFY(!result.has_value());
+    }
+
+    void backPopsOrGoesHome() {
+        Router router("/", tri(1), tri(1));
+        router.go("/plans");
+        QCOMPARE(router.pages().size(), 1);
+        router.back();  // nothing below: home
+        QCOMPARE(router.location(), QStringLiteral("/home"));
+        router.push("/news");
+        router.back();
+        QCOMPARE(router.location(), QStringLiteral("/home"));
+        QCOMPARE(router.pages().size(), 1);
     }
 
     void signedInUserSentHomeFromAuth() {
