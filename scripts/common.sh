@@ -21,6 +21,7 @@ CORVANE_PACKAGES=(
   libbenchmark-dev
   libgl-dev
   fonts-inter
+  fonts-material-design-icons-iconfont
   qml6-module-qtqml
   qml6-module-qtqml-workerscript
   qml6-module-qtquick

@@ -10,3 +10,10 @@ foreach(face ${CORVANE_INTER_FACES})
     endif()
   endforeach()
 endforeach()
+
+# The icon font (Material Icons, addressed by name), loaded when a screen
+# first draws an icon.
+set(CORVANE_ICON_FONT /usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf)
+if(EXISTS "${CORVANE_ICON_FONT}")
+  configure_file("${CORVANE_ICON_FONT}" "${CORVANE_DATA_DIR}/fonts/MaterialIcons-Regular.ttf" COPYONLY)
+endif()

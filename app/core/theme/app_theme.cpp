@@ -1,6 +1,8 @@
 #include "core/theme/app_theme.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 
 #include "corvane_product.h"
@@ -36,6 +38,30 @@ QColor AppTheme::withOpacity(const QColor &color, qreal opacity) const {
     QColor result = color;
     result.setAlphaF(static_cast<float>(qBound(0.0, opacity, 1.0)));
     return result;
+}
+
+QString AppTheme::iconFontFamily() const {
+    // Bundled beside the library like Inter; the system's package otherwise.
+    static const QString family = [] {
+        const QStringList paths = {
+            QDir(QCoreApplication::applicationDirPath())
+                .filePath(QStringLiteral("data/fonts/MaterialIcons-Regular.ttf")),
+            QStringLiteral(
+                "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"),
+        };
+        for (const QString &path : paths) {
+            if (!QFile::exists(path)) {
+                continue;
+            }
+            const int id = QFontDatabase::addApplicationFont(path);
+            const QStringList families = QFontDatabase::applicationFontFamilies(id);
+            if (!families.isEmpty()) {
+                return families.first();
+            }
+        }
+        return QString();
+    }();
+    return family;
 }
 
 int loadInterFont(const QString &dataDir) {

@@ -60,6 +60,20 @@ class AppTheme : public QObject {
     Q_PROPERTY(int appBarTitleSize READ appBarTitleSize CONSTANT)
     Q_PROPERTY(qreal focusedBorderWidth READ focusedBorderWidth CONSTANT)
     Q_PROPERTY(qreal hairlineWidth READ hairlineWidth CONSTANT)
+    // Snack bars: red failures (error), green successes, blue information.
+    Q_PROPERTY(QColor success READ success CONSTANT)
+    Q_PROPERTY(QColor information READ information CONSTANT)
+    // The type scale, in pixels: screen titles, section headings, body text,
+    // captions and small labels (tab bar).
+    Q_PROPERTY(int titleSize READ titleSize CONSTANT)
+    Q_PROPERTY(int headingSize READ headingSize CONSTANT)
+    Q_PROPERTY(int bodySize READ bodySize CONSTANT)
+    Q_PROPERTY(int captionSize READ captionSize CONSTANT)
+    Q_PROPERTY(int labelSize READ labelSize CONSTANT)
+    // The icon font ("Material Icons", glyphs addressed by name through its
+    // ligatures). Loaded on first use, so the first frame does not pay for it;
+    // empty when the font is missing (icons then fall back to painted ones).
+    Q_PROPERTY(QString iconFontFamily READ iconFontFamily CONSTANT)
 
 public:
     explicit AppTheme(QObject *parent = nullptr) : QObject(parent) {}
@@ -87,6 +101,14 @@ public:
     int appBarTitleSize() const { return dark().appBarTitleSize; }
     qreal focusedBorderWidth() const { return dark().focusedBorderWidth; }
     qreal hairlineWidth() const { return dark().hairlineWidth; }
+    QColor success() const { return QColor::fromRgba(0xFF22C55E); }
+    QColor information() const { return QColor::fromRgba(0xFF3B82F6); }
+    int titleSize() const { return 28; }
+    int headingSize() const { return 20; }
+    int bodySize() const { return 15; }
+    int captionSize() const { return 12; }
+    int labelSize() const { return 10; }
+    QString iconFontFamily() const;
 
     // Colour with a new opacity (0..1), for QML.
     Q_INVOKABLE QColor withOpacity(const QColor &color, qreal opacity) const;
