@@ -31,4 +31,10 @@ Rectangle {
         }
     }
     Component.onCompleted: rootStack.sync()
+
+    SnackBarHost {
+        objectName: "snackBarHost"
+        anchors.fill: parent
+        z: 10
+    }
 }

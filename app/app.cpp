@@ -17,6 +17,7 @@
 #include "core/router/router.h"
 #include "core/router/router_provider.h"
 #include "l10n/language_installer.h"
+#include "shared/controls/snack_bar_service.h"
 
 namespace corvane {
 
@@ -95,6 +96,14 @@ QVariantList CorvaneVpnApp::tabs() const {
         result.append(entry);
     }
     return result;
+}
+
+QObject *CorvaneVpnApp::snackBars() const {
+    if (!m_container) {
+        return nullptr;
+    }
+    // The container owns the queue for as long as the application lives.
+    return m_container->read(snackBarServiceProvider).get();
 }
 
 QString CorvaneVpnApp::title() const {

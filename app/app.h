@@ -39,6 +39,8 @@ class CorvaneVpnApp : public QObject {
     Q_PROPERTY(bool russian READ isRussian NOTIFY languageChanged)
     Q_PROPERTY(QVariantList tabs READ tabs NOTIFY languageChanged)
     Q_PROPERTY(QString version READ version CONSTANT)
+    // The window's snack bar queue (SnackBarService), shown by SnackBarHost.
+    Q_PROPERTY(QObject *snackBars READ snackBars CONSTANT)
 
 public:
     explicit CorvaneVpnApp(ProviderContainer *container, QObject *parent = nullptr);
@@ -61,6 +63,7 @@ public:
     bool isRussian() const { return m_language == QLatin1String("ru"); }
     QVariantList tabs() const;
     QString version() const;
+    QObject *snackBars() const;
 
     // Installs a new router.
     void setRouter(std::shared_ptr<Router> router);

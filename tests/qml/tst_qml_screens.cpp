@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app.h"
+#include "shared/controls/snack_bar_service.h"
 #include "core/container/provider_container.h"
 #include "core/providers/locale_provider.h"
 #include "core/providers/onboarding_provider.h"
@@ -49,6 +50,25 @@ public:
     Q_INVOKABLE void setLanguage(const QString &code) {
         QCoro::connect(m_container->notifier(localeProvider)->setLocale(code), this, [] {});
     }
+    // Posts a snack bar as a view-model would: kind "failure", "success",
+    // "information"; with an action label the action counts its runs.
+    Q_INVOKABLE void postSnackBar(const QString &text, const QString &kind, bool closable,
+                                  const QString &actionLabel) {
+        SnackBarMessage message{text};
+        message.kind = kind == QLatin1String("failure")   ? SnackBarMessage::Kind::Failure
+                       : kind == QLatin1String("success") ? SnackBarMessage::Kind::Success
+                       : kind == QLatin1String("information")
+                           ? SnackBarMessage::Kind::Information
+                           : SnackBarMessage::Kind::Neutral;
+        message.closable = closable;
+        message.actionLabel = actionLabel;
+        if (!actionLabel.isEmpty()) {
+            message.action = [this] { ++m_snackBarActions; };
+        }
+        m_container->read(snackBarServiceProvider)->post(message);
+    }
+    Q_INVOKABLE int snackBarActions() const { return m_snackBarActions; }
+
     Q_INVOKABLE QVariant storedValue(const QString &key) const {
         return m_store->values().contains(key) ? QVariant(m_store->values().value(key))
                                                : QVariant();
@@ -73,6 +93,7 @@ public:
 private:
     std::shared_ptr<InMemorySecureStore> m_store;
     ProviderContainer *m_container;
+    int m_snackBarActions = 0;
     CorvaneVpnApp *m_app;
 };
 

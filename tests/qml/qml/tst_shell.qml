@@ -106,6 +106,34 @@ Item {
             compare(App.router.depth, 1);
         }
 
+        function test_snack_bar_above_the_pages() {
+            TestSupport.postSnackBar("Could not connect: timeout", "failure", true, "");
+            var text = null;
+            tryVerify(function () {
+                text = findChild(main, "snackBarText");
+                return text !== null && text.visible;
+            });
+            compare(text.text, "Could not connect: timeout");
+            compare(text.textFormat, Text.PlainText);
+            var bar = child("snackBar");
+            verify(Qt.colorEqual(bar.color, AppTheme.error));
+            mouseClick(child("snackBarClose"));
+            tryVerify(function () { return findChild(main, "snackBar") === null; });
+        }
+
+        function test_snack_bar_action_and_queue() {
+            TestSupport.postSnackBar("Key copied", "success", false, "Undo");
+            TestSupport.postSnackBar("<b>plain</b>", "information", false, "");
+            tryVerify(function () { return findChild(main, "snackBarAction") !== null; });
+            verify(Qt.colorEqual(child("snackBar").color, AppTheme.success));
+            var before = TestSupport.snackBarActions();
+            mouseClick(child("snackBarAction"));
+            compare(TestSupport.snackBarActions(), before + 1);
+            tryCompare(child("snackBarText"), "text", "<b>plain</b>");
+            verify(Qt.colorEqual(child("snackBar").color, AppTheme.information));
+            App.snackBars.dismiss();
+        }
+
         function test_sign_out_covers_the_shell() {
             TestSupport.setSession(true, false);
             waitForLocation("/auth/login");
