@@ -51,9 +51,13 @@ public:
     std::exception_ptr disconnectFailure;
     VpnStats stats;
 
+    // Disconnects wait for releaseDisconnect().
+    bool holdDisconnect = false;
+
     QStringList configs;
     int disconnects = 0;
     bool holding = false;
+    bool disconnectHeld = false;
 
     QCoro::Task<void> connect(QString config) override {
         configs.append(config);
@@ -96,6 +100,17 @@ public:
         QPointer<FakeVpnEngine> self(this);
         post(QStringLiteral("disconnecting"));
         ++m_releases;
+        if (holdDisconnect) {
+            disconnectHeld = true;
+            const int releases = m_disconnectReleases;
+            while (self && self->m_disconnectReleases == releases) {
+                co_await QCoro::sleepFor(2ms);
+            }
+            if (!self) {
+                co_return;
+            }
+            disconnectHeld = false;
+        }
         co_await QCoro::sleepFor(1ms);
         if (!self) {
             co_return;
@@ -114,6 +129,7 @@ public:
         start = outcome;
         ++m_releases;
     }
+    void releaseDisconnect() { ++m_disconnectReleases; }
     void sendText(const QString &text) { post(text); }
     void sendError(std::exception_ptr error) {
         QMetaObject::invokeMethod(
@@ -127,6 +143,7 @@ private:
     }
     int m_generation = 0;
     int m_releases = 0;
+    int m_disconnectReleases = 0;
 };
 
 // A task running on while the test goes on.
@@ -219,6 +236,7 @@ private slots:
     void statisticsAreCopiedWhileConnectedAndKept();
     void disposedNotifierIgnoresTheEngine();
     void subscriptionRefusalDisconnects();
+    void subscriptionStopHoldsOffAConnect();
     void subscriptionCheckSkips_data();
     void subscriptionCheckSkips();
     void subscriptionCheckDoesNotOverlap();
@@ -607,6 +625,39 @@ void TestVpnService::subscriptionRefusalDisconnects() {
     h.connectService(3);
     QVERIFY(!h.state().subscriptionExpired);
     QVERIFY(!h.state().errorMessage);
+}
+
+// The stop after a refusal is a disconnect like the user's: a connect pressed
+// while it runs returns at once instead of racing it, and the stop's late
+// "disconnected" cannot land in the middle of a new connection.
+void TestVpnService::subscriptionStopHoldsOffAConnect() {
+    ServiceHarness h({10min, 50ms});
+    h.connectService(3);
+    h.engine->holdDisconnect = true;
+    h.fixture.service.scriptAlways(
+        QStringLiteral("/api/vpn/access/current"),
+        FakeAnswer::json(403, JsonObject{{QStringLiteral("detail"), "subscription_expired"}}));
+    QTRY_VERIFY(h.engine->disconnectHeld);
+
+    const auto pressed = awaitOutcome(h.notifier->connect(kOtherProfile, 5));
+    QVERIFY(pressed.succeeded());
+    QCOMPARE(h.engine->configs.size(), 1);
+
+    h.engine->releaseDisconnect();
+    QTRY_VERIFY(h.state().subscriptionExpired);
+    QCOMPARE(h.state().status, QStringLiteral("disconnected"));
+    QCOMPARE(h.state().errorMessage,
+             std::optional<QString>(QStringLiteral("subscription_expired")));
+    QCOMPARE(h.state().selectedRegionId, std::optional<qint64>(3));
+    QCOMPARE(h.engine->disconnects, 1);
+    QCOMPARE(h.engine->configs.size(), 1);
+
+    // Afterwards the user's connect goes through as usual.
+    h.engine->holdDisconnect = false;
+    h.fixture.service.clearScripts();
+    h.connectService(5);
+    QCOMPARE(h.engine->configs.size(), 2);
+    QVERIFY(!h.state().subscriptionExpired);
 }
 
 void TestVpnService::subscriptionCheckSkips_data() {

@@ -410,22 +410,19 @@ QCoro::Task<void> VpnNotifier::checkSubscription() {
         co_return;
     }
     if (refused && self->alive() && self->m_connectGeneration == g &&
-        !self->m_externalConnection) {
-        self->cancelProfileLookup();
-        std::shared_ptr<VpnEngine> engine = self->m_engine;
+        !self->m_externalConnection && !self->m_disconnecting) {
+        // The controller's own stop: while it runs, a connect or reconnect
+        // returns at once instead of racing it. The generation it takes is
+        // the one a later connect or disconnect moves on from.
+        QCoro::Task<void> stopping = self->disconnect();
+        const int stopGeneration = self->m_connectGeneration;
         bool stopped = true;
         try {
-            // The engine directly, not disconnect(): the generation stays g,
-            // so a connect started meanwhile wins over this.
-            co_await engine->disconnect();
+            co_await std::move(stopping);
         } catch (...) {
             stopped = false;
         }
-        if (stopped) {
-            AfterPostedEvents queuedStates;
-            co_await queuedStates;
-        }
-        if (stopped && self && self->alive() && self->m_connectGeneration == g) {
+        if (stopped && self && self->alive() && self->m_connectGeneration == stopGeneration) {
             self->setState(self->state().copyWith({.status = kDisconnected,
                                                    .errorMessage = kSubscriptionExpired,
                                                    .subscriptionExpired = true}));
