@@ -159,6 +159,29 @@ private slots:
         QVERIFY(!test::await(session.container.future(authStateProvider)));
     }
 
+    // A registration still in flight when the user signs out must not mark
+    // the next session's device as registered.
+    void signOutDuringRegistrationLeavesTheFlagUnset() {
+        Session session;
+        session.store->setValues({{StorageKeys::accessToken, session.fixture.demoToken()}});
+        session.fixture.service.script("/api/devices/register",
+                                       FakeAnswer::worldAfter(300ms));
+        session.container.read(authStateProvider);
+        QTRY_COMPARE(session.registrations().size(), 1);
+
+        test::await(session.notifier()->logout());
+        QVERIFY(!test::await(session.container.future(authStateProvider)));
+        // The late answer arrives and the stale evaluation ends.
+        QTest::qWait(800);
+        QVERIFY(!session.stored(StorageKeys::deviceRegistered).has_value());
+
+        // So the next sign-in registers this computer again.
+        test::await(
+            session.notifier()->emailLogin(DemoWorld::demoEmail(), DemoWorld::demoPassword()));
+        QVERIFY(test::await(session.container.future(authStateProvider)));
+        QCOMPARE(session.stored(StorageKeys::deviceRegistered), std::optional<QString>("true"));
+    }
+
     void serverDownIsShownAsSuch() {
         Session session;
         session.fixture.service.script("/api/auth/email/login",
