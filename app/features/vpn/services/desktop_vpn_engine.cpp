@@ -320,10 +320,19 @@ WindowsVpnEngine::~WindowsVpnEngine() {
             }
         }
     }
-    // Locks first: Windows removes no folder with an open file in it.
+    // Every folder of this engine that still exists, also one a suspended
+    // stop had already taken. Locks first: Windows removes no folder with an
+    // open file in it.
+    QStringList folders;
+    for (const auto &entry : m_sessionLocks) {
+        folders.append(entry.first);
+    }
+    if (!m_sessionDir.isEmpty() && !folders.contains(m_sessionDir)) {
+        folders.append(m_sessionDir);
+    }
     m_sessionLocks.clear();
-    if (!m_sessionDir.isEmpty()) {
-        QDir(m_sessionDir).removeRecursively();
+    for (const QString &folder : folders) {
+        QDir(folder).removeRecursively();
     }
 }
 
@@ -441,6 +450,12 @@ QCoro::Task<void> WindowsVpnEngine::spawn(QString config, int g) {
     auto run = std::make_shared<CoreRun>();
     run->process = process.get();
     run->sessionDir = sessionDir;
+    // The log is this start's from here on: an older core still on its way
+    // out would otherwise write into it at its own offset.
+    if (std::shared_ptr<CoreRun> previous = m_logRun.lock()) {
+        previous->log.close();
+    }
+    m_logRun = run;
     run->log.setFileName(coreLogPath());
     if (!run->log.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         // Diagnosis only: the tunnel runs without its log.
@@ -720,6 +735,9 @@ QCoro::Task<void> WindowsVpnEngine::statsTick(int g, quint16 port, QString secre
 QCoro::Task<void> WindowsVpnEngine::stopOwnedCore() {
     QPointer<WindowsVpnEngine> self(this);
     m_statsTimer->stop();
+    // Taken now, not read after the waits below: a core that is slow to die
+    // keeps this stop suspended while newer starts make folders of their own.
+    const QString sessionDir = std::exchange(m_sessionDir, QString());
     // A check in progress belongs to a start that is being abandoned.
     if (ProcessHandle check = std::exchange(m_checkProcess, nullptr)) {
         check->kill();
@@ -734,9 +752,7 @@ QCoro::Task<void> WindowsVpnEngine::stopOwnedCore() {
             co_return;
         }
     }
-    if (!m_sessionDir.isEmpty()) {
-        cleanRuntime(m_sessionDir);
-    }
+    cleanRuntime(sessionDir);
 }
 
 void WindowsVpnEngine::cleanRuntime(const QString &directory) {
