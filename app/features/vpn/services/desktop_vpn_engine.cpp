@@ -430,8 +430,7 @@ QCoro::Task<void> WindowsVpnEngine::spawn(QString config, int g) {
     }
 
     const QStringList arguments = {QStringLiteral("run"), QStringLiteral("-c"), configPath};
-    // The callbacks are built apart from the co_await: GCC 12 destroys the
-    // captures of a lambda written inside a co_await expression twice.
+    // Named callbacks: see core/async/coroutine_traps.h.
     std::function<QCoro::Task<ProcessHandle>()> start = [program, arguments, sessionDir] {
         return startCore(program, arguments, sessionDir);
     };
@@ -635,8 +634,9 @@ QCoro::Task<void> WindowsVpnEngine::readiness(std::shared_ptr<CoreRun> run, int 
             if (run->exited || run->fatalLine) {
                 throw StateError(run->fatalLine.value_or(kStoppedAtStart));
             }
+            const Query noQuery;
             const std::optional<QJsonObject> version = co_await controlRequest(
-                network, port, secret, kVersionPath, {}, timings.controlTimeout);
+                network, port, secret, kVersionPath, noQuery, timings.controlTimeout);
             if (!self) {
                 co_return;
             }
@@ -710,8 +710,9 @@ void WindowsVpnEngine::startStats(int g, quint16 port, QString secret) {
 QCoro::Task<void> WindowsVpnEngine::statsTick(int g, quint16 port, QString secret) {
     QPointer<WindowsVpnEngine> self(this);
     std::optional<QJsonObject> reply;
+    const Query noQuery;
     try {
-        reply = co_await controlRequest(m_network, port, secret, kConnectionsPath, {},
+        reply = co_await controlRequest(m_network, port, secret, kConnectionsPath, noQuery,
                                         m_options.timings.controlTimeout);
     } catch (...) {
     }

@@ -210,8 +210,7 @@ QCoro::Task<void> VpnNotifier::connect(QString accessValue, std::optional<qint64
     m_lastRawConfigId.reset();
     m_externalConnection = false;
     QPointer<VpnNotifier> self(this);
-    // Named, not a temporary: GCC 12 destroys temporaries of a co_await
-    // expression twice.
+    // Named, not a temporary: see core/async/coroutine_traps.h.
     std::function<QByteArray()> buildConfig = [self, accessValue]() -> QByteArray {
         // The ad-blocker choice as it is when the document is made.
         bool adBlocker = AppSettings().adBlocker;
