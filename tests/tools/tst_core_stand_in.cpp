@@ -375,8 +375,9 @@ private slots:
             (output += running.process->readAllStandardError()).contains("stand-in heartbeat 3"),
             5000);
         // Our document logs warnings only; the heartbeat is one of them.
-        QVERIFY2(output.contains("\x1b[33mWARN\x1b[0m") && output.contains("stand-in heartbeat 1\n"),
-                 output.constData());
+        QVERIFY2(
+            output.contains("\x1b[33mWARN\x1b[0m") && output.contains("stand-in heartbeat 1\n"),
+            output.constData());
         stopCore(running);
     }
 
