@@ -51,8 +51,7 @@ public:
 // The asynchronous part of the start: window, backdrop and tray, then the
 // wrapper that turns closing into hiding.
 QCoro::Task<void> startShell(QPointer<ApplicationRoot> root) {
-    // A named value: GCC 12 destroys a temporary inside a co_await
-    // expression twice.
+    // A named value: see core/async/coroutine_traps.h.
     ShellServices services{root->window, root->tray, root->backdrop.get(), root->executableDir};
     co_await initWindowsShell(services);
     if (!root) {

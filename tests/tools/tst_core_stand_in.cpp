@@ -366,6 +366,21 @@ private slots:
         stopCore(running);
     }
 
+    void heartbeatWhenAsked() {
+        ScopedEnvironment environment{{"STANDIN_LOG_EVERY", "0.1"}};
+        Running running = startCore();
+        QCOMPARE(getWhenUp(running, QStringLiteral("/version")).first, 200);
+        QByteArray output;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (output += running.process->readAllStandardError()).contains("stand-in heartbeat 3"),
+            5000);
+        // Our document logs warnings only; the heartbeat is one of them.
+        QVERIFY2(
+            output.contains("\x1b[33mWARN\x1b[0m") && output.contains("stand-in heartbeat 1\n"),
+            output.constData());
+        stopCore(running);
+    }
+
     void fatalAtStart() {
         ScopedEnvironment environment{{"STANDIN_FATAL", "start service: operation not permitted"}};
         Running running = startCore();

@@ -63,7 +63,7 @@ int runRegions(const QStringList &arguments) {
 
 struct UpSession {
     VpnNotifier *notifier = nullptr;
-    QString lastStatus;
+    std::optional<VpnState::Status> lastStatus;
     bool wasConnected = false;
     bool stopping = false;
 };
@@ -106,7 +106,7 @@ QCoro::Task<void> startUp(std::shared_ptr<UpSession> session, std::shared_ptr<Vp
 void onState(const std::shared_ptr<UpSession> &session, const VpnState &state) {
     if (state.status != session->lastStatus) {
         session->lastStatus = state.status;
-        writeOut(state.status + QLatin1Char('\n'));
+        writeOut(state.statusText() + QLatin1Char('\n'));
     }
     if (state.isConnected()) {
         session->wasConnected = true;
@@ -119,7 +119,7 @@ void onState(const std::shared_ptr<UpSession> &session, const VpnState &state) {
             QStringLiteral("error: subscription_expired\n"
                            "The service no longer lets this account use the VPN.\n"));
         stopUp(session, kExitFailure);
-    } else if (state.status == QLatin1String("error") && session->wasConnected) {
+    } else if (state.status == VpnState::Status::Error && session->wasConnected) {
         // After a good start, an error means the engine gave the tunnel up.
         const QString text = state.errorMessage.value_or(QString());
         writeErr(QStringLiteral("error: ") + text + QLatin1Char('\n') +

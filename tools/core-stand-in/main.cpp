@@ -189,6 +189,17 @@ int runCore(const Options &options, const Misbehaviour &misbehaviour, CoreLog &l
     log.write(CoreLog::Info, QStringLiteral("stand-in core: no TUN interface is created"));
     log.write(CoreLog::Warn, QStringLiteral("inbound/tun[tun-in]: simulated by the stand-in core"));
 
+    // Output for as long as the process lives, so a test can tell whose
+    // lines end up where.
+    QTimer heartbeat;
+    if (misbehaviour.logEverySeconds) {
+        heartbeat.setInterval(static_cast<int>(*misbehaviour.logEverySeconds * 1000));
+        QObject::connect(&heartbeat, &QTimer::timeout, [&log, beats = 0]() mutable {
+            log.write(CoreLog::Warn, QStringLiteral("stand-in heartbeat %1").arg(++beats));
+        });
+        heartbeat.start();
+    }
+
     if (misbehaviour.exitAfterSeconds) {
         QTimer::singleShot(static_cast<int>(*misbehaviour.exitAfterSeconds * 1000), [&log] {
             log.write(CoreLog::Error, QStringLiteral("stand-in core: exiting as asked "

@@ -42,6 +42,10 @@ Misbehaviour Misbehaviour::fromEnvironment() {
     result.probesFail = flag("STANDIN_PROBE_FAIL");
     result.ignoreSigterm = flag("STANDIN_IGNORE_SIGTERM");
     result.floodLines = qMax(0, text("STANDIN_LOG_FLOOD").toInt());
+    result.logEverySeconds = seconds("STANDIN_LOG_EVERY");
+    if (result.logEverySeconds && *result.logEverySeconds <= 0) {
+        result.logEverySeconds.reset();
+    }
     result.trafficRate = qMax<qint64>(0, text("STANDIN_TRAFFIC_RATE").toLongLong());
     result.timingFile = text("STANDIN_TIMING_FILE");
     return result;

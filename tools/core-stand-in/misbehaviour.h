@@ -18,6 +18,7 @@ struct Misbehaviour {
     bool probesFail = false;                 // STANDIN_PROBE_FAIL
     bool ignoreSigterm = false;              // STANDIN_IGNORE_SIGTERM
     int floodLines = 0;                      // STANDIN_LOG_FLOOD
+    std::optional<double> logEverySeconds;   // STANDIN_LOG_EVERY
     qint64 trafficRate = 0;                  // STANDIN_TRAFFIC_RATE (bytes per second)
     QString timingFile;                      // STANDIN_TIMING_FILE
 

@@ -82,8 +82,8 @@ QCoro::Task<std::optional<VpnAccessModel>> VpnApiService::getCurrentVpnAccess() 
 }
 
 QCoro::Task<VpnAccessModel> VpnApiService::createVpnAccess(qint64 regionId) {
-    // Bodies and queries are built before the co_await: GCC 12 miscompiles
-    // braced lists inside an awaited expression.
+    // Bodies and queries are built before the co_await: see
+    // core/async/coroutine_traps.h.
     const JsonValue body(JsonObject{{QStringLiteral("region_id"), regionId}});
     const HttpResponse response =
         co_await m_client->post(QStringLiteral("/vpn/access/create"), body);

@@ -28,9 +28,6 @@ struct StorageKeys {
     // JSON object mapping each imported key's identifier to its record.
     static constexpr QLatin1String externalKeys{"corvane.external_keys.v1"};
 
-    // What sign-out removes; every other key survives it.
-    static constexpr std::array<QLatin1String, 2> session{accessToken, deviceRegistered};
-
     static constexpr std::array<QLatin1String, 11> all{
         accessToken,        deviceRegistered,
         onboardingDone,     appLanguage,

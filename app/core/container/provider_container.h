@@ -580,9 +580,9 @@ struct Access {
 };
 
 // Suspends until the node's load settles (or the node goes away).
-// It has a constructor on purpose: GCC 12 destroys a brace-initialised
-// temporary in a co_await expression twice, which here released the node's
-// weak count twice and freed the node under the container.
+// It has a constructor on purpose (see core/async/coroutine_traps.h): a
+// brace-initialised one, destroyed twice, released the node's weak count
+// twice and freed the node under the container.
 struct SettleAwaiter {
     explicit SettleAwaiter(std::weak_ptr<NodeBase> settling) : node(std::move(settling)) {}
     std::weak_ptr<NodeBase> node;

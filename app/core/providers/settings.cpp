@@ -78,8 +78,9 @@ QCoro::Task<void> SettingsNotifier::load() {
 QCoro::Task<void> SettingsNotifier::setAdBlocker(bool value) {
     QPointer<SettingsNotifier> self(this);
     std::shared_ptr<SecureStore> store = m_store;
-    co_await store->write(StorageKeys::settingAdBlocker,
-                          value ? QStringLiteral("true") : QStringLiteral("false"));
+    // Named first: see core/async/coroutine_traps.h.
+    const QString text = value ? QStringLiteral("true") : QStringLiteral("false");
+    co_await store->write(StorageKeys::settingAdBlocker, text);
     if (!self) {
         co_return;
     }

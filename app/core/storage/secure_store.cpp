@@ -12,10 +12,4 @@ const Provider<std::shared_ptr<SecureStore>> secureStorageProvider{
                                                     std::make_shared<KeychainKeySource>());
     }};
 
-QCoro::Task<void> removeSessionKeys(std::shared_ptr<SecureStore> store) {
-    for (const QLatin1String key : StorageKeys::session) {
-        co_await store->remove(QString(key));
-    }
-}
-
 }  // namespace corvane

@@ -30,8 +30,4 @@ public:
 // override it with an InMemorySecureStore.
 extern const Provider<std::shared_ptr<SecureStore>> secureStorageProvider;
 
-// Removes the keys of the signed-in session ("access_token",
-// "device_registered_v1"); everything else survives a sign-out.
-QCoro::Task<void> removeSessionKeys(std::shared_ptr<SecureStore> store);
-
 }  // namespace corvane

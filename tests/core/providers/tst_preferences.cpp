@@ -325,21 +325,6 @@ private slots:
         QCOMPARE(test::await(fixture.container.future(authTokenProvider)),
                  std::optional<QString>("tok"));
     }
-
-    void signOutKeepsEverythingButTheSession() {
-        Values everything;
-        for (const QLatin1String key : StorageKeys::all) {
-            everything.insert(QString(key), QStringLiteral("value of ") + QString(key));
-        }
-        QCOMPARE(everything.size(), 11);
-        auto store = std::make_shared<InMemorySecureStore>(everything);
-        test::await(removeSessionKeys(store));
-
-        Values expected = everything;
-        expected.remove("access_token");
-        expected.remove("device_registered_v1");
-        QCOMPARE(store->values(), expected);
-    }
 };
 
 QTEST_GUILESS_MAIN(PreferencesTest)

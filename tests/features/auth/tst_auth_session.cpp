@@ -143,20 +143,51 @@ private slots:
         QVERIFY(test::await(session.container.future(authStateProvider)));
     }
 
+    // The sign-out the application runs: only the session's two keys go;
+    // settings, language, onboarding, imported keys and the Telegram
+    // installation id stay exactly as they were.
     void logoutRemovesExactlyTheSessionKeys() {
-        Session session({{StorageKeys::onboardingDone, "true"},
-                         {StorageKeys::settingAdBlocker, "false"},
-                         {StorageKeys::externalKeys, "{}"}});
+        QHash<QString, QString> kept;
+        for (const QLatin1String key : StorageKeys::all) {
+            if (key != StorageKeys::accessToken && key != StorageKeys::deviceRegistered) {
+                kept.insert(QString(key), QStringLiteral("value of ") + QString(key));
+            }
+        }
+        QCOMPARE(kept.size(), 9);
+        Session session(kept);
         test::await(
             session.notifier()->emailLogin(DemoWorld::demoEmail(), DemoWorld::demoPassword()));
         QVERIFY(test::await(session.container.future(authStateProvider)));
+        QVERIFY(session.stored(StorageKeys::accessToken).has_value());
         QVERIFY(session.stored(StorageKeys::deviceRegistered).has_value());
+        const AuthStatus before = session.notifier()->state();
 
         test::await(session.notifier()->logout());
-        QVERIFY(!session.stored(StorageKeys::accessToken).has_value());
-        QVERIFY(!session.stored(StorageKeys::deviceRegistered).has_value());
-        QCOMPARE(session.store->values().size(), 3);
+        QCOMPARE(session.store->values(), kept);
         QVERIFY(!test::await(session.container.future(authStateProvider)));
+        QCOMPARE(session.notifier()->state(), before);
+    }
+
+    // A registration still in flight when the user signs out must not mark
+    // the next session's device as registered.
+    void signOutDuringRegistrationLeavesTheFlagUnset() {
+        Session session;
+        session.store->setValues({{StorageKeys::accessToken, session.fixture.demoToken()}});
+        session.fixture.service.script("/api/devices/register", FakeAnswer::worldAfter(300ms));
+        session.container.read(authStateProvider);
+        QTRY_COMPARE(session.registrations().size(), 1);
+
+        test::await(session.notifier()->logout());
+        QVERIFY(!test::await(session.container.future(authStateProvider)));
+        // The late answer arrives and the stale evaluation ends.
+        QTest::qWait(800);
+        QVERIFY(!session.stored(StorageKeys::deviceRegistered).has_value());
+
+        // So the next sign-in registers this computer again.
+        test::await(
+            session.notifier()->emailLogin(DemoWorld::demoEmail(), DemoWorld::demoPassword()));
+        QVERIFY(test::await(session.container.future(authStateProvider)));
+        QCOMPARE(session.stored(StorageKeys::deviceRegistered), std::optional<QString>("true"));
     }
 
     void serverDownIsShownAsSuch() {

@@ -492,6 +492,49 @@ private slots:
         await(vpn->disconnect());
     }
 
+    // A stop that waits for a core slow to die cleans up only what it took:
+    // the session folder and the log of a start made meanwhile stay its own.
+    void overtakenStopLeavesTheNewerSessionAlone() {
+        VpnEngineTimings timings = fastTimings();
+        timings.stopWait = 6000ms;
+        WindowsVpnEngine *vpn = engine(timings);
+        {
+            // The first core ignores SIGTERM and keeps writing to its log.
+            ScopedEnvironment environment{{"STANDIN_IGNORE_SIGTERM", "1"},
+                                          {"STANDIN_LOG_EVERY", "0.05"}};
+            await(vpn->connect(profileDocument()));
+        }
+        const QList<qint64> first = coreChildren();
+        QCOMPARE(first.size(), 1);
+
+        // This start's stop of the first core waits the full stop time.
+        auto overtaken = inBackground(vpn->connect(profileDocument()));
+        await(vpn->disconnect());
+        await(vpn->connect(profileDocument()));
+        // Still the case under test: the first core is not dead yet.
+        QVERIFY(processAlive(first.first()));
+
+        QTRY_VERIFY_WITH_TIMEOUT(overtaken->done, 20000);
+        QVERIFY(!overtaken->error);
+        QVERIFY(!processAlive(first.first()));
+        const QStringList dirs = sessionDirs();
+        QCOMPARE(dirs.size(), 1);
+        const QDir session(QDir(m_data->path()).filePath(dirs.first()));
+        QVERIFY(QFile::exists(session.filePath(QStringLiteral("config.json"))));
+        QCOMPARE(coreChildren().size(), 1);
+        settle();
+        QCOMPARE(m_stream.errors(), QStringList());
+        QCOMPARE(m_stream.events.last(), QStringLiteral("connected"));
+        // The log is the newest start's alone.
+        const QString log = logText();
+        QVERIFY2(!log.contains(QStringLiteral("heartbeat")), qPrintable(log));
+        QVERIFY(!log.contains(QChar(0)));
+        QVERIFY(log.contains(QStringLiteral("simulated by the stand-in core")));
+
+        await(vpn->disconnect());
+        QCOMPARE(sessionDirs(), QStringList());
+    }
+
     void statsFromTheCore() {
         ScopedEnvironment environment{{"STANDIN_TRAFFIC_RATE", "200000"}};
         WindowsVpnEngine *vpn = engine();

@@ -90,7 +90,7 @@ void TestVpnConnection::connectsCopiesStatisticsAndStopsWhenTheServiceRefuses() 
         const auto connected =
             awaitOutcome(notifier->connect(access.value->accessValue, *access.value->regionId));
         QVERIFY2(connected.succeeded(), qPrintable(connected.errorText()));
-        QCOMPARE(notifier->state().status, QStringLiteral("connected"));
+        QCOMPARE(notifier->state().statusText(), QStringLiteral("connected"));
         QCOMPARE(notifier->state().selectedRegionId, std::optional<qint64>(3));
         QCOMPARE(cores().size(), 1);
 
@@ -107,7 +107,7 @@ void TestVpnConnection::connectsCopiesStatisticsAndStopsWhenTheServiceRefuses() 
             QStringLiteral("/api/vpn/access/current"),
             FakeAnswer::json(403, JsonObject{{QStringLiteral("detail"), "subscription_expired"}}));
         QTRY_VERIFY_WITH_TIMEOUT(notifier->state().subscriptionExpired, 10000);
-        QCOMPARE(notifier->state().status, QStringLiteral("disconnected"));
+        QCOMPARE(notifier->state().statusText(), QStringLiteral("disconnected"));
         QCOMPARE(notifier->state().errorMessage,
                  std::optional<QString>(QStringLiteral("subscription_expired")));
         QTRY_VERIFY_WITH_TIMEOUT(cores().isEmpty(), 5000);

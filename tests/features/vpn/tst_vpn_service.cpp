@@ -51,9 +51,13 @@ public:
     std::exception_ptr disconnectFailure;
     VpnStats stats;
 
+    // Disconnects wait for releaseDisconnect().
+    bool holdDisconnect = false;
+
     QStringList configs;
     int disconnects = 0;
     bool holding = false;
+    bool disconnectHeld = false;
 
     QCoro::Task<void> connect(QString config) override {
         configs.append(config);
@@ -96,6 +100,17 @@ public:
         QPointer<FakeVpnEngine> self(this);
         post(QStringLiteral("disconnecting"));
         ++m_releases;
+        if (holdDisconnect) {
+            disconnectHeld = true;
+            const int releases = m_disconnectReleases;
+            while (self && self->m_disconnectReleases == releases) {
+                co_await QCoro::sleepFor(2ms);
+            }
+            if (!self) {
+                co_return;
+            }
+            disconnectHeld = false;
+        }
         co_await QCoro::sleepFor(1ms);
         if (!self) {
             co_return;
@@ -114,6 +129,7 @@ public:
         start = outcome;
         ++m_releases;
     }
+    void releaseDisconnect() { ++m_disconnectReleases; }
     void sendText(const QString &text) { post(text); }
     void sendError(std::exception_ptr error) {
         QMetaObject::invokeMethod(
@@ -127,6 +143,7 @@ private:
     }
     int m_generation = 0;
     int m_releases = 0;
+    int m_disconnectReleases = 0;
 };
 
 // A task running on while the test goes on.
@@ -167,7 +184,7 @@ struct Harness {
     void connectService(qint64 region = 3) {
         const auto outcome = awaitOutcome(notifier->connect(kProfile, region));
         QVERIFY2(outcome.succeeded(), qPrintable(outcome.errorText()));
-        QCOMPARE(state().status, QStringLiteral("connected"));
+        QCOMPARE(state().statusText(), QStringLiteral("connected"));
     }
 
     ProviderContainer container;
@@ -200,6 +217,9 @@ class TestVpnService : public QObject {
 
 private slots:
     void copyWithKeepsAllButTheErrorMessage();
+    void statusWords_data();
+    void statusWords();
+    void unknownEngineTextChangesNothing();
     void engineTextsAndErrorsBecomeTheState_data();
     void engineTextsAndErrorsBecomeTheState();
     void connectPublishesConnectingThenConnected();
@@ -219,6 +239,7 @@ private slots:
     void statisticsAreCopiedWhileConnectedAndKept();
     void disposedNotifierIgnoresTheEngine();
     void subscriptionRefusalDisconnects();
+    void subscriptionStopHoldsOffAConnect();
     void subscriptionCheckSkips_data();
     void subscriptionCheckSkips();
     void subscriptionCheckDoesNotOverlap();
@@ -227,7 +248,7 @@ private slots:
 
 void TestVpnService::copyWithKeepsAllButTheErrorMessage() {
     VpnState start;
-    start.status = QStringLiteral("error");
+    start.status = VpnState::Status::Error;
     start.stats = VpnStats::sample(1, 2, 3, 4, 5);
     start.selectedRegionId = 7;
     start.errorMessage = QStringLiteral("boom");
@@ -240,7 +261,7 @@ void TestVpnService::copyWithKeepsAllButTheErrorMessage() {
     QCOMPARE(nothing.errorMessage, std::optional<QString>());  // always replaced
     QVERIFY(nothing.subscriptionExpired);
 
-    const VpnState changed = start.copyWith({.status = QStringLiteral("connected"),
+    const VpnState changed = start.copyWith({.status = VpnState::Status::Connected,
                                              .selectedRegionId = 9,
                                              .errorMessage = QStringLiteral("x"),
                                              .subscriptionExpired = false});
@@ -249,7 +270,35 @@ void TestVpnService::copyWithKeepsAllButTheErrorMessage() {
     QCOMPARE(changed.selectedRegionId, std::optional<qint64>(9));
     QCOMPARE(changed.errorMessage, std::optional<QString>(QStringLiteral("x")));
     QVERIFY(!changed.subscriptionExpired);
-    QVERIFY(start.copyWith({.status = QStringLiteral("disconnecting")}).isConnecting());
+    QVERIFY(start.copyWith({.status = VpnState::Status::Disconnecting}).isConnecting());
+}
+
+// The words the screens and the command line print, both ways.
+void TestVpnService::statusWords_data() {
+    QTest::addColumn<VpnState::Status>("status");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("disconnected") << VpnState::Status::Disconnected << "disconnected";
+    QTest::newRow("connecting") << VpnState::Status::Connecting << "connecting";
+    QTest::newRow("connected") << VpnState::Status::Connected << "connected";
+    QTest::newRow("disconnecting") << VpnState::Status::Disconnecting << "disconnecting";
+    QTest::newRow("error") << VpnState::Status::Error << "error";
+}
+
+void TestVpnService::statusWords() {
+    QFETCH(VpnState::Status, status);
+    QFETCH(QString, word);
+    QCOMPARE(VpnState::statusText(status), word);
+    QCOMPARE(VpnState::statusFromText(word), std::optional<VpnState::Status>(status));
+}
+
+void TestVpnService::unknownEngineTextChangesNothing() {
+    QCOMPARE(VpnState().statusText(), QStringLiteral("disconnected"));
+    QCOMPARE(VpnState::statusFromText(u"Connected"), std::nullopt);
+    Harness h;
+    h.connectService();
+    h.engine->sendText(QStringLiteral("paused"));
+    spinFor(20ms);
+    QCOMPARE(h.state().statusText(), QStringLiteral("connected"));
 }
 
 void TestVpnService::engineTextsAndErrorsBecomeTheState_data() {
@@ -289,9 +338,9 @@ void TestVpnService::engineTextsAndErrorsBecomeTheState() {
     if (!error.isNull()) {
         h.engine->sendError(std::make_exception_ptr(StateError(error)));
     }
-    QTRY_COMPARE(h.state().status, status);
+    QTRY_COMPARE(h.state().statusText(), status);
     spinFor(20ms);
-    QCOMPARE(h.state().status, status);
+    QCOMPARE(h.state().statusText(), status);
     QCOMPARE(h.state().errorMessage.value_or(QString()), message);
     QCOMPARE(h.state().errorMessage.has_value(), !message.isEmpty());
 }
@@ -301,15 +350,15 @@ void TestVpnService::connectPublishesConnectingThenConnected() {
     h.engine->start = FakeVpnEngine::Start::Hold;
     QStringList seen;
     auto sub = h.container.listen(vpnNotifierProvider,
-                                  [&seen](const VpnState &s) { seen.append(s.status); });
+                                  [&seen](const VpnState &s) { seen.append(s.statusText()); });
     auto running = inBackground(h.notifier->connect(kProfile, 3));
-    QCOMPARE(h.state().status, QStringLiteral("connecting"));
+    QCOMPARE(h.state().statusText(), QStringLiteral("connecting"));
     QCOMPARE(h.state().selectedRegionId, std::optional<qint64>(3));
     h.engine->release(FakeVpnEngine::Start::Succeed);
     QTRY_VERIFY(running->done);
     QVERIFY(!running->error);
     // The state already shows the connection when connect completes.
-    QCOMPARE(h.state().status, QStringLiteral("connected"));
+    QCOMPARE(h.state().statusText(), QStringLiteral("connected"));
     QCOMPARE(seen.first(), QStringLiteral("connecting"));
     QTRY_COMPARE(seen.last(), QStringLiteral("connected"));
     QVERIFY(!h.notifier->externalConnection());
@@ -341,7 +390,7 @@ void TestVpnService::secondConnectWhileOneRunsReturnsAtOnce() {
     QCOMPARE(h.engine->configs.size(), 1);
     h.engine->release(FakeVpnEngine::Start::Succeed);
     QTRY_VERIFY(first->done);
-    QCOMPARE(h.state().status, QStringLiteral("connected"));
+    QCOMPARE(h.state().statusText(), QStringLiteral("connected"));
 }
 
 void TestVpnService::disconnectDuringConnectingWinsAndKeepsTheErrorUnpublished() {
@@ -350,14 +399,14 @@ void TestVpnService::disconnectDuringConnectingWinsAndKeepsTheErrorUnpublished()
     h.engine->overtakenFailure =
         std::make_exception_ptr(StateError(QStringLiteral("The core was stopped")));
     auto connecting = inBackground(h.notifier->connect(kProfile, 3));
-    QCOMPARE(h.state().status, QStringLiteral("connecting"));
+    QCOMPARE(h.state().statusText(), QStringLiteral("connecting"));
 
     const auto stopped = awaitOutcome(h.notifier->disconnect());
     QVERIFY(stopped.succeeded());
     QTRY_VERIFY(connecting->done);
     QCOMPARE(connecting->errorText(), QStringLiteral("Bad state: The core was stopped"));
     spinFor(20ms);
-    QCOMPARE(h.state().status, QStringLiteral("disconnected"));
+    QCOMPARE(h.state().statusText(), QStringLiteral("disconnected"));
     QVERIFY(!h.state().errorMessage);
     // The region of the abandoned connection stays for the screens.
     QCOMPARE(h.state().selectedRegionId, std::optional<qint64>(3));
@@ -368,7 +417,7 @@ void TestVpnService::invalidProfilePublishesTheFormatError() {
     const auto outcome = awaitOutcome(h.notifier->connect(QStringLiteral("vless://broken"), 2));
     QVERIFY(outcome.finished);
     QVERIFY(outcome.errorText().startsWith(QStringLiteral("FormatException: ")));
-    QCOMPARE(h.state().status, QStringLiteral("error"));
+    QCOMPARE(h.state().statusText(), QStringLiteral("error"));
     QCOMPARE(h.state().errorMessage, std::optional<QString>(outcome.errorText()));
     QVERIFY(h.engine->configs.isEmpty());
     // Nothing is left running: the next connect goes through.
@@ -384,13 +433,13 @@ void TestVpnService::engineFailureIsPublishedRedactedAndRaised() {
     QVERIFY(outcome.finished);
     // The caller gets the error as it was; the state only the redacted text.
     QVERIFY(outcome.errorText().contains(kProfile));
-    QCOMPARE(h.state().status, QStringLiteral("error"));
+    QCOMPARE(h.state().statusText(), QStringLiteral("error"));
     QCOMPARE(
         h.state().errorMessage,
         std::optional<QString>(QStringLiteral("Bad state: check failed for [VPN profile hidden]")));
     // The same failure arriving on the engine's stream changes nothing.
     spinFor(20ms);
-    QCOMPARE(h.state().status, QStringLiteral("error"));
+    QCOMPARE(h.state().statusText(), QStringLiteral("error"));
     QVERIFY(h.state().errorMessage->endsWith(QStringLiteral("[VPN profile hidden]")));
 }
 
@@ -404,7 +453,7 @@ void TestVpnService::failureOfAnOvertakenConnectIsNotPublished() {
     QTRY_VERIFY(old->done);
     QVERIFY(awaitOutcome(h.notifier->connect(kOtherProfile, 4)).succeeded());
     QCOMPARE(old->errorText(), QStringLiteral("Bad state: old start"));
-    QCOMPARE(h.state().status, QStringLiteral("connected"));
+    QCOMPARE(h.state().statusText(), QStringLiteral("connected"));
     QVERIFY(!h.state().errorMessage);
 }
 
@@ -416,7 +465,7 @@ void TestVpnService::rawConfigKeepsTheSelectedRegion() {
     QVERIFY(awaitOutcome(h.notifier->connectWithRawConfig(document, QStringLiteral("key-1")))
                 .succeeded());
     QCOMPARE(h.engine->configs.last(), document);
-    QCOMPARE(h.state().status, QStringLiteral("connected"));
+    QCOMPARE(h.state().statusText(), QStringLiteral("connected"));
     QCOMPARE(h.state().selectedRegionId, std::optional<qint64>(3));
     QVERIFY(h.notifier->externalConnection());
 }
@@ -432,7 +481,7 @@ void TestVpnService::reconnectLastRestartsTheLastConnection() {
     QCOMPARE(h.engine->disconnects, 1);
     QCOMPARE(h.engine->configs.size(), 2);
     QCOMPARE(h.engine->configs[1], h.engine->configs[0]);
-    QCOMPARE(h.state().status, QStringLiteral("connected"));
+    QCOMPARE(h.state().statusText(), QStringLiteral("connected"));
 
     const QString document = QStringLiteral("{\"key\":1}");
     QVERIFY(
@@ -441,7 +490,7 @@ void TestVpnService::reconnectLastRestartsTheLastConnection() {
     QCOMPARE(again.value, std::optional<bool>(true));
     QCOMPARE(h.engine->configs.last(), document);
     QCOMPARE(h.engine->configs.size(), 4);
-    QCOMPARE(h.state().status, QStringLiteral("connected"));
+    QCOMPARE(h.state().statusText(), QStringLiteral("connected"));
 
     // A login tunnel forgets the last connection.
     QVERIFY(awaitOutcome(h.notifier->disconnect()).succeeded());
@@ -463,7 +512,7 @@ void TestVpnService::reconnectLastDoesNothingWhileBusyOrVetoed() {
     QCOMPARE(late.value, std::optional<bool>(true));
     QCOMPARE(h.engine->disconnects, disconnects + 1);
     QCOMPARE(h.engine->configs.size(), 1);
-    QCOMPARE(h.state().status, QStringLiteral("disconnected"));
+    QCOMPARE(h.state().statusText(), QStringLiteral("disconnected"));
 
     h.engine->start = FakeVpnEngine::Start::Hold;
     auto connecting = inBackground(h.notifier->connect(kProfile, 3));
@@ -504,7 +553,7 @@ void TestVpnService::loginTunnelTokenOnlyStopsItsOwnTunnel() {
     const int disconnects = h.engine->disconnects;
     QVERIFY(awaitOutcome(h.notifier->disconnectLoginTunnel(token)).succeeded());
     QCOMPARE(h.engine->disconnects, disconnects);
-    QCOMPARE(h.state().status, QStringLiteral("connected"));
+    QCOMPARE(h.state().statusText(), QStringLiteral("connected"));
 
     // Its own token stops it.
     QVERIFY(awaitOutcome(h.notifier->disconnect()).succeeded());
@@ -513,7 +562,7 @@ void TestVpnService::loginTunnelTokenOnlyStopsItsOwnTunnel() {
     QVERIFY(*second.value != token);
     QVERIFY(awaitOutcome(h.notifier->disconnectLoginTunnel(*second.value)).succeeded());
     QCOMPARE(h.engine->disconnects, disconnects + 2);
-    QCOMPARE(h.state().status, QStringLiteral("disconnected"));
+    QCOMPARE(h.state().statusText(), QStringLiteral("disconnected"));
 }
 
 void TestVpnService::disconnectFailureIsRaisedAndClearsTheFlag() {
@@ -574,7 +623,7 @@ void TestVpnService::disposedNotifierIgnoresTheEngine() {
     h.engine->sendText(QStringLiteral("disconnected"));
     h.engine->sendError(std::make_exception_ptr(StateError(QStringLiteral("late"))));
     spinFor(20ms);
-    QCOMPARE(h.state().status, QStringLiteral("connected"));
+    QCOMPARE(h.state().statusText(), QStringLiteral("connected"));
     QCOMPARE(h.engine->disconnects, 0);
 }
 
@@ -585,7 +634,7 @@ void TestVpnService::subscriptionRefusalDisconnects() {
         QStringLiteral("/api/vpn/access/current"),
         FakeAnswer::json(403, JsonObject{{QStringLiteral("detail"), "subscription_expired"}}));
     QTRY_VERIFY(h.state().subscriptionExpired);
-    QCOMPARE(h.state().status, QStringLiteral("disconnected"));
+    QCOMPARE(h.state().statusText(), QStringLiteral("disconnected"));
     QCOMPARE(h.state().errorMessage,
              std::optional<QString>(QStringLiteral("subscription_expired")));
     QCOMPARE(h.engine->disconnects, 1);
@@ -607,6 +656,39 @@ void TestVpnService::subscriptionRefusalDisconnects() {
     h.connectService(3);
     QVERIFY(!h.state().subscriptionExpired);
     QVERIFY(!h.state().errorMessage);
+}
+
+// The stop after a refusal is a disconnect like the user's: a connect pressed
+// while it runs returns at once instead of racing it, and the stop's late
+// "disconnected" cannot land in the middle of a new connection.
+void TestVpnService::subscriptionStopHoldsOffAConnect() {
+    ServiceHarness h({10min, 50ms});
+    h.connectService(3);
+    h.engine->holdDisconnect = true;
+    h.fixture.service.scriptAlways(
+        QStringLiteral("/api/vpn/access/current"),
+        FakeAnswer::json(403, JsonObject{{QStringLiteral("detail"), "subscription_expired"}}));
+    QTRY_VERIFY(h.engine->disconnectHeld);
+
+    const auto pressed = awaitOutcome(h.notifier->connect(kOtherProfile, 5));
+    QVERIFY(pressed.succeeded());
+    QCOMPARE(h.engine->configs.size(), 1);
+
+    h.engine->releaseDisconnect();
+    QTRY_VERIFY(h.state().subscriptionExpired);
+    QCOMPARE(h.state().statusText(), QStringLiteral("disconnected"));
+    QCOMPARE(h.state().errorMessage,
+             std::optional<QString>(QStringLiteral("subscription_expired")));
+    QCOMPARE(h.state().selectedRegionId, std::optional<qint64>(3));
+    QCOMPARE(h.engine->disconnects, 1);
+    QCOMPARE(h.engine->configs.size(), 1);
+
+    // Afterwards the user's connect goes through as usual.
+    h.engine->holdDisconnect = false;
+    h.fixture.service.clearScripts();
+    h.connectService(5);
+    QCOMPARE(h.engine->configs.size(), 2);
+    QVERIFY(!h.state().subscriptionExpired);
 }
 
 void TestVpnService::subscriptionCheckSkips_data() {
@@ -645,7 +727,7 @@ void TestVpnService::subscriptionCheckSkips() {
         spinFor(200ms);
         QCOMPARE(h.accessReads(), 0);
     }
-    QCOMPARE(h.state().status, QStringLiteral("connected"));
+    QCOMPARE(h.state().statusText(), QStringLiteral("connected"));
     QVERIFY(!h.state().subscriptionExpired);
     QCOMPARE(h.engine->disconnects, 0);
 }
@@ -676,7 +758,7 @@ void TestVpnService::reconnectCurrentUsesTheAccountsAccess() {
     QCOMPARE(fresh.value, std::optional<bool>(true));
     QCOMPARE(h.engine->configs.size(), 1);
     QVERIFY(h.engine->configs.first().contains(QStringLiteral("nl-ams.corvane.example")));
-    QCOMPARE(h.state().status, QStringLiteral("connected"));
+    QCOMPARE(h.state().statusText(), QStringLiteral("connected"));
     QCOMPARE(h.state().selectedRegionId, std::optional<qint64>(2));
 
     // Vetoed by the caller: nothing is read or started.

@@ -53,46 +53,54 @@ QCoro::Task<> AuthNotifier::registerDeviceOrRollback(Ref ref, std::optional<QStr
     }
 }
 
-QCoro::Task<> AuthNotifier::runOperation(Ref ref, Operation operation, QString first, QString second,
-                                 std::optional<QString> third) {
-    std::shared_ptr<AuthService> service = ref.read(authServiceProvider);
-    switch (operation) {
-        case Operation::emailLogin: {
-            const QString token = co_await service->emailLogin(first, second);
-            co_await saveToken(ref, token);
-            co_await registerDeviceOrRollback(ref, std::nullopt);
-            break;
-        }
-        case Operation::emailRegister:
-            // third holds the first name.
-            co_await service->emailRegister(first, third.value_or(QString()), second);
-            break;
-        case Operation::verifyEmailCode: {
-            const QString token = co_await service->verifyEmailCode(second, third, first);
-            co_await saveToken(ref, token);
-            co_await registerDeviceOrRollback(ref, third);
-            break;
-        }
-        case Operation::requestTelegramCode:
-            co_await service->requestTelegramCode(first);
-            break;
-        case Operation::verifyTelegramCode: {
-            const QString token = co_await service->verifyTelegramCode(second, first);
-            co_await saveToken(ref, token);
-            co_await registerDeviceOrRollback(ref, std::nullopt);
-            break;
-        }
-    }
+namespace {
+
+std::shared_ptr<AuthService> service(const Ref &ref) {
+    return ref.read(authServiceProvider);
 }
 
-QCoro::Task<> AuthNotifier::guarded(Operation operation, QString first, QString second,
-                                     std::optional<QString> third) {
+QCoro::Task<> signInByEmail(Ref ref, QString email, QString password) {
+    std::shared_ptr<AuthService> auth = service(ref);
+    const QString token = co_await auth->emailLogin(email, password);
+    co_await AuthNotifier::saveToken(ref, token);
+    co_await AuthNotifier::registerDeviceOrRollback(ref, std::nullopt);
+}
+
+QCoro::Task<> registerByEmail(Ref ref, QString email, QString password, QString firstName) {
+    std::shared_ptr<AuthService> auth = service(ref);
+    // The token of the new account is dropped: the e-mail code signs in.
+    co_await auth->emailRegister(email, firstName, password);
+}
+
+QCoro::Task<> signInByEmailCode(Ref ref, QString email, QString code,
+                                std::optional<QString> deviceId) {
+    std::shared_ptr<AuthService> auth = service(ref);
+    const QString token = co_await auth->verifyEmailCode(code, deviceId, email);
+    co_await AuthNotifier::saveToken(ref, token);
+    co_await AuthNotifier::registerDeviceOrRollback(ref, deviceId);
+}
+
+QCoro::Task<> askForTelegramCode(Ref ref, QString telegramUsername) {
+    std::shared_ptr<AuthService> auth = service(ref);
+    co_await auth->requestTelegramCode(telegramUsername);
+}
+
+QCoro::Task<> signInByTelegramCode(Ref ref, QString telegramUsername, QString code) {
+    std::shared_ptr<AuthService> auth = service(ref);
+    const QString token = co_await auth->verifyTelegramCode(code, telegramUsername);
+    co_await AuthNotifier::saveToken(ref, token);
+    co_await AuthNotifier::registerDeviceOrRollback(ref, std::nullopt);
+}
+
+}  // namespace
+
+QCoro::Task<> AuthNotifier::guarded(Operation operation) {
     QPointer<AuthNotifier> self(this);
     const Ref ref = this->ref();
     setState(AuthStatus{AuthStatus::Kind::loading, nullptr});
     std::exception_ptr failure;
     try {
-        co_await runOperation(ref, operation, first, second, third);
+        co_await operation(ref);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -106,25 +114,42 @@ QCoro::Task<> AuthNotifier::guarded(Operation operation, QString first, QString 
     }
 }
 
+// Each operation's arguments live in the frame of its own coroutine; the
+// callbacks only hand them over.
 QCoro::Task<> AuthNotifier::emailLogin(QString email, QString password) {
-    return guarded(Operation::emailLogin, email, password, std::nullopt);
+    Operation operation = [email, password](Ref ref) {
+        return signInByEmail(ref, email, password);
+    };
+    return guarded(std::move(operation));
 }
 
 QCoro::Task<> AuthNotifier::emailRegister(QString email, QString password, QString firstName) {
-    return guarded(Operation::emailRegister, email, password, firstName);
+    Operation operation = [email, password, firstName](Ref ref) {
+        return registerByEmail(ref, email, password, firstName);
+    };
+    return guarded(std::move(operation));
 }
 
 QCoro::Task<> AuthNotifier::verifyEmailCode(QString email, QString code,
                                             std::optional<QString> deviceId) {
-    return guarded(Operation::verifyEmailCode, email, code, deviceId);
+    Operation operation = [email, code, deviceId](Ref ref) {
+        return signInByEmailCode(ref, email, code, deviceId);
+    };
+    return guarded(std::move(operation));
 }
 
 QCoro::Task<> AuthNotifier::requestTelegramCode(QString telegramUsername) {
-    return guarded(Operation::requestTelegramCode, telegramUsername, QString(), std::nullopt);
+    Operation operation = [telegramUsername](Ref ref) {
+        return askForTelegramCode(ref, telegramUsername);
+    };
+    return guarded(std::move(operation));
 }
 
 QCoro::Task<> AuthNotifier::verifyTelegramCode(QString telegramUsername, QString code) {
-    return guarded(Operation::verifyTelegramCode, telegramUsername, code, std::nullopt);
+    Operation operation = [telegramUsername, code](Ref ref) {
+        return signInByTelegramCode(ref, telegramUsername, code);
+    };
+    return guarded(std::move(operation));
 }
 
 QCoro::Task<> AuthNotifier::logout() {

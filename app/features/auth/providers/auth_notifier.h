@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <exception>
+#include <functional>
 #include <optional>
 
 #include "core/container/provider_container.h"
@@ -54,17 +55,10 @@ protected:
     AuthStatus build() override { return AuthStatus{}; }
 
 private:
-    enum class Operation {
-        emailLogin,
-        emailRegister,
-        verifyEmailCode,
-        requestTelegramCode,
-        verifyTelegramCode
-    };
-    QCoro::Task<> guarded(Operation operation, QString first, QString second,
-                           std::optional<QString> third);
-    static QCoro::Task<> runOperation(Ref ref, Operation operation, QString first, QString second,
-                              std::optional<QString> third);
+    // One sign-in step: the service call and what follows its success.
+    using Operation = std::function<QCoro::Task<>(Ref)>;
+    // Runs operation as one guarded step: loading, then data or error.
+    QCoro::Task<> guarded(Operation operation);
 };
 
 extern const NotifierProvider<AuthNotifier> authNotifierProvider;

@@ -22,6 +22,12 @@ QCoro::Task<> registerDeviceOnce(Ref ref, std::shared_ptr<SecureStore> store) {
         std::shared_ptr<AuthService> service = ref.read(authServiceProvider);
         const std::optional<QString> deviceId = co_await devices->getDeviceId();
         co_await service->registerCurrentDevice(deviceId);
+        // A sign-out (or a newer evaluation) while the request was out has
+        // replaced this computation; the flag belongs to the session now
+        // current, which registers for itself.
+        if (!ref.mounted()) {
+            co_return;
+        }
         co_await store->write(StorageKeys::deviceRegistered, QStringLiteral("true"));
     } catch (...) {
     }

@@ -103,8 +103,7 @@ QCoro::Task<void> OnboardingViewModel::runFinish() {
     setErrorText(QString());
     try {
         std::shared_ptr<SecureStore> store = container->read(secureStorageProvider);
-        // Named values: GCC 12 destroys temporaries inside a co_await
-        // expression twice.
+        // Named values: see core/async/coroutine_traps.h.
         const QString key(StorageKeys::onboardingDone);
         const QString value = QStringLiteral("true");
         co_await store->write(key, value);

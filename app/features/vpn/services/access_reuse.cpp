@@ -64,8 +64,7 @@ QCoro::Task<std::optional<VpnAccessModel>> readCurrentAccessForConnection(
     checkCurrent(isCurrent);
     std::optional<VpnAccessModel> access;
     try {
-        // Named, not temporaries: GCC 12 destroys temporaries of a co_await
-        // expression twice.
+        // Named, not temporaries: see core/async/coroutine_traps.h.
         std::function<QCoro::Task<std::optional<VpnAccessModel>>()> read = [service] {
             return service->getCurrentVpnAccess();
         };

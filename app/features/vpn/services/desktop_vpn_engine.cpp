@@ -320,10 +320,19 @@ WindowsVpnEngine::~WindowsVpnEngine() {
             }
         }
     }
-    // Locks first: Windows removes no folder with an open file in it.
+    // Every folder of this engine that still exists, also one a suspended
+    // stop had already taken. Locks first: Windows removes no folder with an
+    // open file in it.
+    QStringList folders;
+    for (const auto &entry : m_sessionLocks) {
+        folders.append(entry.first);
+    }
+    if (!m_sessionDir.isEmpty() && !folders.contains(m_sessionDir)) {
+        folders.append(m_sessionDir);
+    }
     m_sessionLocks.clear();
-    if (!m_sessionDir.isEmpty()) {
-        QDir(m_sessionDir).removeRecursively();
+    for (const QString &folder : folders) {
+        QDir(folder).removeRecursively();
     }
 }
 
@@ -421,8 +430,7 @@ QCoro::Task<void> WindowsVpnEngine::spawn(QString config, int g) {
     }
 
     const QStringList arguments = {QStringLiteral("run"), QStringLiteral("-c"), configPath};
-    // The callbacks are built apart from the co_await: GCC 12 destroys the
-    // captures of a lambda written inside a co_await expression twice.
+    // Named callbacks: see core/async/coroutine_traps.h.
     std::function<QCoro::Task<ProcessHandle>()> start = [program, arguments, sessionDir] {
         return startCore(program, arguments, sessionDir);
     };
@@ -441,6 +449,12 @@ QCoro::Task<void> WindowsVpnEngine::spawn(QString config, int g) {
     auto run = std::make_shared<CoreRun>();
     run->process = process.get();
     run->sessionDir = sessionDir;
+    // The log is this start's from here on: an older core still on its way
+    // out would otherwise write into it at its own offset.
+    if (std::shared_ptr<CoreRun> previous = m_logRun.lock()) {
+        previous->log.close();
+    }
+    m_logRun = run;
     run->log.setFileName(coreLogPath());
     if (!run->log.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         // Diagnosis only: the tunnel runs without its log.
@@ -620,8 +634,9 @@ QCoro::Task<void> WindowsVpnEngine::readiness(std::shared_ptr<CoreRun> run, int 
             if (run->exited || run->fatalLine) {
                 throw StateError(run->fatalLine.value_or(kStoppedAtStart));
             }
+            const Query noQuery;
             const std::optional<QJsonObject> version = co_await controlRequest(
-                network, port, secret, kVersionPath, {}, timings.controlTimeout);
+                network, port, secret, kVersionPath, noQuery, timings.controlTimeout);
             if (!self) {
                 co_return;
             }
@@ -695,8 +710,9 @@ void WindowsVpnEngine::startStats(int g, quint16 port, QString secret) {
 QCoro::Task<void> WindowsVpnEngine::statsTick(int g, quint16 port, QString secret) {
     QPointer<WindowsVpnEngine> self(this);
     std::optional<QJsonObject> reply;
+    const Query noQuery;
     try {
-        reply = co_await controlRequest(m_network, port, secret, kConnectionsPath, {},
+        reply = co_await controlRequest(m_network, port, secret, kConnectionsPath, noQuery,
                                         m_options.timings.controlTimeout);
     } catch (...) {
     }
@@ -720,6 +736,9 @@ QCoro::Task<void> WindowsVpnEngine::statsTick(int g, quint16 port, QString secre
 QCoro::Task<void> WindowsVpnEngine::stopOwnedCore() {
     QPointer<WindowsVpnEngine> self(this);
     m_statsTimer->stop();
+    // Taken now, not read after the waits below: a core that is slow to die
+    // keeps this stop suspended while newer starts make folders of their own.
+    const QString sessionDir = std::exchange(m_sessionDir, QString());
     // A check in progress belongs to a start that is being abandoned.
     if (ProcessHandle check = std::exchange(m_checkProcess, nullptr)) {
         check->kill();
@@ -734,9 +753,7 @@ QCoro::Task<void> WindowsVpnEngine::stopOwnedCore() {
             co_return;
         }
     }
-    if (!m_sessionDir.isEmpty()) {
-        cleanRuntime(m_sessionDir);
-    }
+    cleanRuntime(sessionDir);
 }
 
 void WindowsVpnEngine::cleanRuntime(const QString &directory) {

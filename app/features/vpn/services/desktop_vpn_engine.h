@@ -112,6 +112,8 @@ private:
     ProcessHandle m_process;
     ProcessHandle m_checkProcess;
     QString m_sessionDir;
+    // The start that writes the core log now; a newer start takes it over.
+    std::weak_ptr<CoreRun> m_logRun;
     // The lock of every session folder of this engine that still exists:
     // folders whose lock nobody holds are taken for ones a killed run left.
     std::map<QString, std::unique_ptr<platform::SessionLock>> m_sessionLocks;

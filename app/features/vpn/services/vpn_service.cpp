@@ -18,11 +18,7 @@ namespace corvane {
 
 namespace {
 
-const QString kDisconnected = QStringLiteral("disconnected");
-const QString kConnecting = QStringLiteral("connecting");
-const QString kConnected = QStringLiteral("connected");
-const QString kDisconnecting = QStringLiteral("disconnecting");
-const QString kError = QStringLiteral("error");
+using Status = VpnState::Status;
 
 // Shown when an engine reports a failed start only as the text "error".
 const QString kStartFailedText =
@@ -51,6 +47,32 @@ std::shared_ptr<VpnEngine> createPlatformEngine() {
 }
 
 }  // namespace
+
+QString VpnState::statusText(Status status) {
+    switch (status) {
+        case Status::Disconnected:
+            return QStringLiteral("disconnected");
+        case Status::Connecting:
+            return QStringLiteral("connecting");
+        case Status::Connected:
+            return QStringLiteral("connected");
+        case Status::Disconnecting:
+            return QStringLiteral("disconnecting");
+        case Status::Error:
+            return QStringLiteral("error");
+    }
+    return QString();
+}
+
+std::optional<VpnState::Status> VpnState::statusFromText(QStringView text) {
+    for (const Status status : {Status::Disconnected, Status::Connecting, Status::Connected,
+                                Status::Disconnecting, Status::Error}) {
+        if (text == statusText(status)) {
+            return status;
+        }
+    }
+    return std::nullopt;
+}
 
 VpnState VpnState::copyWith(Changes changes) const {
     VpnState copy = *this;
@@ -126,11 +148,16 @@ bool VpnNotifier::busy() const {
     return m_connecting || m_disconnecting;
 }
 
-void VpnNotifier::onEngineState(const QString &status) {
+void VpnNotifier::onEngineState(const QString &text) {
     if (!alive()) {
         return;
     }
-    if (status == kError) {
+    const std::optional<Status> status = VpnState::statusFromText(text);
+    if (!status) {
+        // Not a state of ours: nothing to show for it.
+        return;
+    }
+    if (*status == Status::Error) {
         setState(state().copyWith({.status = status, .errorMessage = kStartFailedText}));
     } else {
         setState(state().copyWith({.status = status}));
@@ -141,11 +168,11 @@ void VpnNotifier::onEngineError(const std::exception_ptr &error) {
     if (!alive()) {
         return;
     }
-    setState(state().copyWith({.status = kError, .errorMessage = publishedText(error)}));
+    setState(state().copyWith({.status = Status::Error, .errorMessage = publishedText(error)}));
 }
 
 void VpnNotifier::publishFailure(const std::exception_ptr &error) {
-    setState(state().copyWith({.status = kError, .errorMessage = publishedText(error)}));
+    setState(state().copyWith({.status = Status::Error, .errorMessage = publishedText(error)}));
 }
 
 void VpnNotifier::copyStats() {
@@ -166,7 +193,7 @@ QCoro::Task<void> VpnNotifier::connectConfig(std::function<QByteArray()> buildCo
     cancelProfileLookup();
     m_connecting = true;
     const int g = ++m_connectGeneration;
-    setState(state().copyWith({.status = kConnecting,
+    setState(state().copyWith({.status = Status::Connecting,
                                .selectedRegionId = regionId,
                                .errorMessage = std::nullopt,
                                .subscriptionExpired = false}));
@@ -210,8 +237,7 @@ QCoro::Task<void> VpnNotifier::connect(QString accessValue, std::optional<qint64
     m_lastRawConfigId.reset();
     m_externalConnection = false;
     QPointer<VpnNotifier> self(this);
-    // Named, not a temporary: GCC 12 destroys temporaries of a co_await
-    // expression twice.
+    // Named, not a temporary: see core/async/coroutine_traps.h.
     std::function<QByteArray()> buildConfig = [self, accessValue]() -> QByteArray {
         // The ad-blocker choice as it is when the document is made.
         bool adBlocker = AppSettings().adBlocker;
@@ -238,8 +264,8 @@ QCoro::Task<void> VpnNotifier::connectWithRawConfig(QString config, QString keyI
 
 QCoro::Task<int> VpnNotifier::connectLoginTunnel(QString accessValue) {
     const VpnState &current = state();
-    if (busy() || current.status == kConnected || current.status == kConnecting ||
-        current.status == kDisconnecting) {
+    if (busy() || current.status == Status::Connected || current.status == Status::Connecting ||
+        current.status == Status::Disconnecting) {
         throw StateError(kAlreadyRunningText);
     }
     m_externalConnection = true;
@@ -367,7 +393,8 @@ QCoro::Task<bool> VpnNotifier::reconnectCurrent(std::shared_ptr<VpnApiService> a
         co_return false;
     }
     const VpnState &current = self->state();
-    if (self->busy() || current.status == kConnecting || current.status == kDisconnecting) {
+    if (self->busy() || current.status == Status::Connecting ||
+        current.status == Status::Disconnecting) {
         co_return true;
     }
     const QString accessValue = access->accessValue;
@@ -409,24 +436,21 @@ QCoro::Task<void> VpnNotifier::checkSubscription() {
     if (!self) {
         co_return;
     }
-    if (refused && self->alive() && self->m_connectGeneration == g &&
-        !self->m_externalConnection) {
-        self->cancelProfileLookup();
-        std::shared_ptr<VpnEngine> engine = self->m_engine;
+    if (refused && self->alive() && self->m_connectGeneration == g && !self->m_externalConnection &&
+        !self->m_disconnecting) {
+        // The controller's own stop: while it runs, a connect or reconnect
+        // returns at once instead of racing it. The generation it takes is
+        // the one a later connect or disconnect moves on from.
+        QCoro::Task<void> stopping = self->disconnect();
+        const int stopGeneration = self->m_connectGeneration;
         bool stopped = true;
         try {
-            // The engine directly, not disconnect(): the generation stays g,
-            // so a connect started meanwhile wins over this.
-            co_await engine->disconnect();
+            co_await std::move(stopping);
         } catch (...) {
             stopped = false;
         }
-        if (stopped) {
-            AfterPostedEvents queuedStates;
-            co_await queuedStates;
-        }
-        if (stopped && self && self->alive() && self->m_connectGeneration == g) {
-            self->setState(self->state().copyWith({.status = kDisconnected,
+        if (stopped && self && self->alive() && self->m_connectGeneration == stopGeneration) {
+            self->setState(self->state().copyWith({.status = Status::Disconnected,
                                                    .errorMessage = kSubscriptionExpired,
                                                    .subscriptionExpired = true}));
         }

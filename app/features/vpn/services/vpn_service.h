@@ -6,6 +6,7 @@
 #include <QCoro/QCoroTask>
 #include <QMetaObject>
 #include <QString>
+#include <QStringView>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -22,8 +23,24 @@ class VpnApiService;
 
 // The published connection state. Immutable: every change makes a new value.
 struct VpnState {
-    // "disconnected", "connecting", "connected", "disconnecting" or "error".
-    QString status = QStringLiteral("disconnected");
+    Q_GADGET
+
+public:
+    // Where the connection is. How it moves:
+    //   any           -> Connecting     a connect starts; the engine starts or
+    //                                   restarts the core
+    //   Connecting    -> Connected      the engine proved that traffic flows
+    //   any           -> Error          the engine reports a failure, or the
+    //                                   newest connect fails
+    //   any           -> Disconnecting  a disconnect starts (the user's, or the
+    //                                   stop after the service refused the account)
+    //   Disconnecting -> Disconnected   the engine has stopped; after a refusal
+    //                                   subscriptionExpired is set with it
+    // Screens and the command line show it as statusText().
+    enum class Status { Disconnected, Connecting, Connected, Disconnecting, Error };
+    Q_ENUM(Status)
+
+    Status status = Status::Disconnected;
     // The latest statistics sample copied from the engine; kept after a
     // disconnect.
     VpnStats stats;
@@ -34,16 +51,22 @@ struct VpnState {
     // The service refused the account's access while connected.
     bool subscriptionExpired = false;
 
-    bool isConnected() const { return status == QLatin1String("connected"); }
+    bool isConnected() const { return status == Status::Connected; }
     bool isConnecting() const {
-        return status == QLatin1String("connecting") || status == QLatin1String("disconnecting");
+        return status == Status::Connecting || status == Status::Disconnecting;
     }
+
+    // "disconnected", "connecting", "connected", "disconnecting" or "error".
+    QString statusText() const { return statusText(status); }
+    static QString statusText(Status status);
+    // The status an engine's state text names; none for a text it does not use.
+    static std::optional<Status> statusFromText(QStringView text);
 
     // The fields copyWith may change. A missing status, stats, region or
     // expiry flag keeps the old value (so the region can never be cleared);
     // errorMessage is always replaced, a missing one clearing it.
     struct Changes {
-        std::optional<QString> status = std::nullopt;
+        std::optional<Status> status = std::nullopt;
         std::optional<VpnStats> stats = std::nullopt;
         std::optional<qint64> selectedRegionId = std::nullopt;
         std::optional<QString> errorMessage = std::nullopt;
