@@ -6,6 +6,7 @@
 #include <coroutine>
 
 #include "core/http/http_error.h"
+#include "core/logging/log.h"
 #include "core/providers/settings.h"
 #include "core/utils/diagnostic_text.h"
 #include "core/api/vpn_api_providers.h"
@@ -29,6 +30,12 @@ const QString kStartFailedText =
     QStringLiteral("Не удалось запустить VPN. Откройте диагностику и повторите подключение.");
 const QString kAlreadyRunningText = QStringLiteral("VPN уже работает. Используйте его для входа.");
 const QString kSubscriptionExpired = QStringLiteral("subscription_expired");
+
+void logControllerState(const VpnState &state) {
+    const QString detail =
+        state.errorMessage ? QStringLiteral(": ") + *state.errorMessage : QString();
+    logInfo(lcVpn(), QStringLiteral("state ") + state.status + detail);
+}
 
 // Resumes the coroutine after every event already posted to this thread.
 // The engine queues its state texts; waiting for them here means a caller
@@ -135,6 +142,7 @@ void VpnNotifier::onEngineState(const QString &status) {
     } else {
         setState(state().copyWith({.status = status}));
     }
+    logControllerState(state());
 }
 
 void VpnNotifier::onEngineError(const std::exception_ptr &error) {
@@ -142,10 +150,12 @@ void VpnNotifier::onEngineError(const std::exception_ptr &error) {
         return;
     }
     setState(state().copyWith({.status = kError, .errorMessage = publishedText(error)}));
+    logControllerState(state());
 }
 
 void VpnNotifier::publishFailure(const std::exception_ptr &error) {
     setState(state().copyWith({.status = kError, .errorMessage = publishedText(error)}));
+    logControllerState(state());
 }
 
 void VpnNotifier::copyStats() {
@@ -170,6 +180,7 @@ QCoro::Task<void> VpnNotifier::connectConfig(std::function<QByteArray()> buildCo
                                .selectedRegionId = regionId,
                                .errorMessage = std::nullopt,
                                .subscriptionExpired = false}));
+    logControllerState(state());
 
     QPointer<VpnNotifier> self(this);
     std::shared_ptr<VpnEngine> engine = m_engine;
@@ -429,6 +440,7 @@ QCoro::Task<void> VpnNotifier::checkSubscription() {
             self->setState(self->state().copyWith({.status = kDisconnected,
                                                    .errorMessage = kSubscriptionExpired,
                                                    .subscriptionExpired = true}));
+            logControllerState(self->state());
         }
     }
     if (self) {
