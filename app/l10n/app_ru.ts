@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU" sourcelanguage="en">
 <context>
+    <name>ConnectionErrorSummary</name>
+    <message>
+        <source>Sign in again, then retry the connection.</source>
+        <translation>Войдите в аккаунт заново и повторите подключение.</translation>
+    </message>
+    <message>
+        <source>Check your subscription in Profile.</source>
+        <translation>Проверьте срок подписки в профиле.</translation>
+    </message>
+    <message>
+        <source>The profile loaded, but the tunnel is not passing traffic. Retry or choose another region.</source>
+        <translation>Профиль загружен, но туннель не передаёт трафик. Повторите подключение или выберите другой регион.</translation>
+    </message>
+    <message>
+        <source>The server did not respond in time. Check your internet or choose another region.</source>
+        <translation>Сервер не ответил вовремя. Проверьте интернет или выберите другой регион.</translation>
+    </message>
+    <message>
+        <source>VPN permission is missing. Allow the connection and try again.</source>
+        <translation>Нет разрешения на запуск VPN. Разрешите подключение и повторите попытку.</translation>
+    </message>
+    <message>
+        <source>Could not connect. Open Diagnostics to see the error details.</source>
+        <translation>Не удалось подключиться. Откройте диагностику — там сохранена причина ошибки.</translation>
+    </message>
+</context>
+<context>
     <name>MainShell</name>
     <message>
         <source>VPN</source>

@@ -42,8 +42,9 @@ QString programUsage(bool details) {
     }
     text += QStringLiteral("\nCommands:\n");
     for (const Command &command : commands()) {
-        text += QStringLiteral("  %1 %2\n")
-                    .arg(QString::fromLatin1(command.name), QString::fromLatin1(command.usage));
+        const QString line = QStringLiteral("%1 %2").arg(QString::fromLatin1(command.name),
+                                                         QString::fromLatin1(command.usage));
+        text += QStringLiteral("  ") + line.trimmed() + QLatin1Char('\n');
         if (details) {
             text += QStringLiteral("      %1\n").arg(QString::fromUtf8(command.description));
         }

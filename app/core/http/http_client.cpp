@@ -394,8 +394,10 @@ QCoro::Task<HttpResponse> perform(std::shared_ptr<HttpClient::Shared> shared, Ht
         logCall(method, path, QString::number(response.statusCode), clock.elapsed());
         co_return response;
     } catch (const HttpError &error) {
+        // A status only when the answer is what failed: a time-out after
+        // the status line is still a time-out.
         const QString outcome =
-            error.statusCode()
+            error.kind() == HttpErrorKind::BadResponse && error.statusCode()
                 ? QString::number(*error.statusCode())
                 : QStringLiteral("failed (%1)").arg(HttpError::kindName(error.kind()));
         logCall(method, path, outcome, clock.elapsed());

@@ -1,6 +1,7 @@
 // What reaches a log: every line of the application's categories is redacted
 // on its way, so locations with share links or addresses and HTTP calls with
 // tokens never show them.
+#include <QHttpServer>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTest>
@@ -163,11 +164,18 @@ private slots:
     // Each call: method, path without query, status and duration; never the
     // bearer token or the query's values.
     void httpCallsLogged() {
-        test::ProbeServer server;
-        QVERIFY(server.listen());
-        server.setStatus(QStringLiteral("/missing"), 404);
+        // Paths without a route answer 404.
+        QHttpServer server;
+        server.route(QStringLiteral("/me"), [] {
+            return QHttpServerResponse(QHttpServerResponder::StatusCode::NoContent);
+        });
+        server.route(QStringLiteral("/connect/<arg>"), [](const QString &) {
+            return QHttpServerResponse(QHttpServerResponder::StatusCode::NoContent);
+        });
+        const quint16 port = server.listen(QHostAddress::LocalHost, 0);
+        QVERIFY(port != 0);
         HttpClientOptions options;
-        options.baseUrl = server.url(QString());
+        options.baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
         HttpClient client(options, []() -> QCoro::Task<std::optional<QString>> {
             co_return QStringLiteral("token-6f1d2c");
         });
