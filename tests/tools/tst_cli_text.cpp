@@ -95,7 +95,7 @@ private slots:
         QVERIFY2(out.startsWith("usage: corvane COMMAND [ARGS]\n"), qPrintable(out));
         for (const char *line :
              {"  config [--ad-blocker=on|off] [--login] URI\n",
-              "  up [--core PATH] [--region ID]\n", "  --version", "corvane COMMAND --help"}) {
+              "  up [--core PATH] [--region ID]\n", "-v, --version", "corvane COMMAND --help"}) {
             QVERIFY2(out.contains(QLatin1String(line)), line);
         }
     }
