@@ -4,7 +4,10 @@
 # refreshes the .ts file from the sources with lupdate (the same options as
 # below), and the test run checks that it is complete and current.
 find_package(Qt6 REQUIRED COMPONENTS LinguistTools)
+# The QML files are named here: lupdate would otherwise see only the C++
+# sources of the target and drop every QML text from the .ts file.
 qt_add_translations(app
   TS_FILES "${CMAKE_CURRENT_SOURCE_DIR}/l10n/app_ru.ts"
+  SOURCES ${APP_SOURCES} ${APP_QML}
   RESOURCE_PREFIX "/i18n"
   LUPDATE_OPTIONS -locations none -no-obsolete)
