@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJSEngine>
-#include <QLoggingCategory>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QUrl>
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include "core/config/app_version.h"
 #include "corvane_product.h"
 #include "core/container/provider_container.h"
+#include "core/logging/log.h"
 #include "core/router/route_table.h"
 #include "core/router/router.h"
 #include "core/router/router_provider.h"
@@ -38,8 +39,11 @@ void traceLocation(const Router &router) {
     std::fflush(stdout);
 }
 
-// Where the user is, for diagnostics ("corvane.router.info=true").
-Q_LOGGING_CATEGORY(lcRouter, "corvane.router", QtWarningMsg)
+// Where the user is, for diagnostics ("corvane.router.info=true"). Locations
+// carry e-mail addresses and share links in their queries: those stay out.
+void logLocation(const Router &router) {
+    logInfo(lcRouter(), QStringLiteral("location ") + locationForLog(router.location()));
+}
 }  // namespace
 
 CorvaneVpnApp::CorvaneVpnApp(ProviderContainer *container, QObject *parent)
@@ -59,6 +63,13 @@ CorvaneVpnApp *CorvaneVpnApp::create(QQmlEngine *qmlEngine, QJSEngine *) {
 
 void CorvaneVpnApp::install(QQmlEngine *engine, CorvaneVpnApp *app) {
     engine->setProperty(kEngineProperty, QVariant::fromValue<QObject *>(app));
+    if (app == nullptr) {
+        return;
+    }
+    // Texts written with qsTr() follow the language too: the translator is
+    // in place by the time languageChanged is emitted.
+    QObject::connect(app, &CorvaneVpnApp::languageChanged, engine,
+                     [engine] { engine->retranslate(); });
 }
 
 void CorvaneVpnApp::bindToProviders() {
@@ -89,7 +100,7 @@ QVariantList CorvaneVpnApp::tabs() const {
     for (const ShellTab &tab : shellTabs()) {
         QVariantMap entry;
         entry.insert(QStringLiteral("path"), tab.path);
-        entry.insert(QStringLiteral("label"), isRussian() ? tab.russianLabel : tab.englishLabel);
+        entry.insert(QStringLiteral("label"), QCoreApplication::translate("MainShell", tab.label));
         // A picture that is not there falls to the icon without a load error.
         entry.insert(QStringLiteral("picture"), assetUrl(tab.picture));
         entry.insert(QStringLiteral("fallbackIcon"), tab.fallbackIcon);
@@ -125,10 +136,10 @@ void CorvaneVpnApp::setRouter(std::shared_ptr<Router> router) {
     }
     m_router = std::move(router);
     if (m_router) {
-        qCInfo(lcRouter).noquote() << "location" << m_router->location();
+        logLocation(*m_router);
         traceLocation(*m_router);
         connect(m_router.get(), &Router::pagesChanged, this, [this] {
-            qCInfo(lcRouter).noquote() << "location" << m_router->location();
+            logLocation(*m_router);
             traceLocation(*m_router);
         });
     }

@@ -20,10 +20,10 @@ namespace corvane {
 class LanguageInstaller;
 class Router;
 
-// The application root: the router to show, the title and the active
-// language. QML reaches it as the App singleton; a screen picks its text with
-// `App.russian ? russian : english`, which also re-evaluates when the
-// language changes.
+// The application root: the router to show, the title, the shell's tabs and
+// the active language. QML reaches it as the App singleton. Screens write
+// their texts with qsTr(); the language ("en" / "ru") and `russian` are there
+// for the few rules that depend on the language, not for picking texts.
 //
 // Bound to a provider container (bindToProviders), it installs every router
 // routerProvider builds and keeps the texts in the active language (the
@@ -48,7 +48,8 @@ public:
 
     // The instance QML gets for this engine (see install()).
     static CorvaneVpnApp *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
-    // Makes app the App singleton of engine; call before loading QML.
+    // Makes app the App singleton of engine and retranslates the engine's
+    // qsTr() texts on every language change; call before loading QML.
     static void install(QQmlEngine *engine, CorvaneVpnApp *app);
 
     // Follows routerProvider and the active language of the container for

@@ -2,7 +2,6 @@
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -16,6 +15,7 @@
 #include "app.h"
 #include "app_entry.h"
 #include "core/container/provider_container.h"
+#include "core/logging/log.h"
 #include "core/platform/host_backdrop_service.h"
 #include "core/platform/qt_tray_service.h"
 #include "core/platform/qt_window_manager.h"
@@ -24,8 +24,6 @@
 
 namespace corvane {
 namespace {
-
-Q_LOGGING_CATEGORY(lcMain, "corvane.main")
 
 // Everything the running application owns, kept alive by the main window.
 class ApplicationRoot final : public QObject {
@@ -63,9 +61,9 @@ QCoro::Task<void> startShell(QPointer<ApplicationRoot> root) {
 }
 
 void reportScreenErrors(const QList<QQmlError> &errors) {
-    qCWarning(lcMain) << "The main screen could not be created";
+    logWarning(lcShell(), QStringLiteral("The main screen could not be created"));
     for (const auto &error : errors) {
-        qCWarning(lcMain).noquote() << error.toString();
+        logWarning(lcShell(), error.toString());
     }
 }
 
@@ -99,20 +97,14 @@ extern "C" Q_DECL_EXPORT int corvane_app_main(CorvaneHostContext *context) {
             QFont font(AppTheme::dark().fontFamily);
             QGuiApplication::setFont(font);
         } else {
-            qCWarning(lcMain) << "The Inter font was not found; using the default font";
+            logWarning(lcShell(),
+                       QStringLiteral("The Inter font was not found; using the default font"));
         }
     }
 
     auto *root = new ApplicationRoot(context, view);
     CorvaneVpnApp::install(context->engine, root->app);
     root->app->bindToProviders();
-    // Texts written with qsTr follow the language as well.
-    QPointer<QQmlEngine> engine(context->engine);
-    QObject::connect(root->app, &CorvaneVpnApp::languageChanged, root, [engine] {
-        if (engine) {
-            engine->retranslate();
-        }
-    });
 
     view->setResizeMode(QQuickView::SizeRootObjectToView);
     QPointer<ApplicationRoot> guard(root);

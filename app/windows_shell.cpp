@@ -3,11 +3,11 @@
 #include <QColor>
 #include <QDir>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QSize>
 
 #include "core/container/provider_container.h"
 #include "core/errors/errors.h"
+#include "core/logging/log.h"
 #include "corvane_product.h"
 #include "core/platform/backdrop_service.h"
 #include "core/platform/window_manager.h"
@@ -16,8 +16,6 @@
 
 namespace corvane {
 namespace {
-
-Q_LOGGING_CATEGORY(lcShell, "corvane.shell", QtWarningMsg)
 
 constexpr quint32 kBackdropTint = 0xFF0A0E1A;
 
@@ -72,8 +70,8 @@ QCoro::Task<void> initWindowsShell(ShellServices services) {
         try {
             co_await prepareWindow(services.window);
         } catch (const std::exception &error) {
-            qCWarning(lcShell).noquote()
-                << "Preparing the window failed:" << errorDisplayText(error);
+            logWarning(lcShell(),
+                       QStringLiteral("Preparing the window failed: ") + errorDisplayText(error));
         }
     }
 
@@ -82,7 +80,7 @@ QCoro::Task<void> initWindowsShell(ShellServices services) {
             co_await applyBackdrop(services.backdrop);
         } catch (const std::exception &error) {
             // Expected everywhere but on Windows; the window keeps its colour.
-            qCDebug(lcShell).noquote() << "No backdrop:" << errorDisplayText(error);
+            logDebug(lcShell(), QStringLiteral("No backdrop: ") + errorDisplayText(error));
         }
     }
 
@@ -101,7 +99,7 @@ QCoro::Task<void> initWindowsShell(ShellServices services) {
         TrayMenuIds ids;
         services.tray->setContextMenu(buildTrayMenu(ids));
     } catch (const std::exception &error) {
-        qCWarning(lcShell).noquote() << "The tray is incomplete:" << errorDisplayText(error);
+        logWarning(lcShell(), QStringLiteral("The tray is incomplete: ") + errorDisplayText(error));
     }
 }
 
@@ -187,7 +185,7 @@ QCoro::Task<void> WindowsTrayHandler::quit() {
     } catch (const std::exception &error) {
         if (self) {
             self->m_quitting = false;
-            qCWarning(lcShell).noquote() << "Quit stopped:" << errorDisplayText(error);
+            logWarning(lcShell(), QStringLiteral("Quit stopped: ") + errorDisplayText(error));
             emit self->quitFailed(errorDisplayText(error));
         }
         co_return;

@@ -13,6 +13,8 @@ fi
 corvane_install_packages
 corvane_build "$preset"
 corvane_win32_check "$preset"
+# Every text has its Russian translation and app_ru.ts matches the sources.
+scripts/check-translations.sh
 
 export QT_QPA_PLATFORM=offscreen
 cd "build/$preset"

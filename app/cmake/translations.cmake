@@ -1,8 +1,13 @@
-# Texts: English source texts in tr() / qsTr(), Russian in l10n/app_ru.ts,
-# compiled into the library's resources as :/i18n/app_ru.qm (loaded by
-# LanguageInstaller). `cmake --build --preset dev --target update_translations`
-# refreshes the .ts file from the sources with lupdate.
+# Texts: English source texts in tr() / qsTr() / QT_TRANSLATE_NOOP, Russian in
+# l10n/app_ru.ts, compiled into the library's resources as :/i18n/app_ru.qm
+# (loaded by LanguageInstaller). scripts/check-translations.sh --update
+# refreshes the .ts file from the sources with lupdate (the same options as
+# below), and the test run checks that it is complete and current.
 find_package(Qt6 REQUIRED COMPONENTS LinguistTools)
+# The QML files are named here: lupdate would otherwise see only the C++
+# sources of the target and drop every QML text from the .ts file.
 qt_add_translations(app
   TS_FILES "${CMAKE_CURRENT_SOURCE_DIR}/l10n/app_ru.ts"
-  RESOURCE_PREFIX "/i18n")
+  SOURCES ${APP_SOURCES} ${APP_QML}
+  RESOURCE_PREFIX "/i18n"
+  LUPDATE_OPTIONS -locations none -no-obsolete)

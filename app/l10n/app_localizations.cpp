@@ -4,21 +4,9 @@
 
 namespace corvane {
 
-namespace {
-const AppLocalizations *g_installed = nullptr;
-}
-
 const QStringList &AppLocalizations::supportedLanguages() {
     static const QStringList languages{QStringLiteral("en"), QStringLiteral("ru")};
     return languages;
-}
-
-const AppLocalizations *AppLocalizations::of() {
-    return g_installed;
-}
-
-void AppLocalizations::install(const AppLocalizations *table) {
-    g_installed = table;
 }
 
 const AppLocalizationsEn &AppLocalizationsEn::instance() {

@@ -6,29 +6,21 @@
 
 namespace corvane {
 
-// The application's text tables. Screens write English source texts with
-// tr() / qsTr(); the Russian ones live in app_ru.ts and are installed by
-// LanguageInstaller. A screen that picks between two texts in code asks the
-// active table: isRussian() ? russian : english.
+// The application's text tables. Every text a user reads is an English
+// source text written with tr() / qsTr() (QT_TRANSLATE_NOOP for tables that
+// are translated where they are shown); the Russian texts live in
+// l10n/app_ru.ts, compiled into the library and installed by
+// LanguageInstaller. A table only names its language, for the few rules that
+// depend on it (isRussian()).
 class AppLocalizations {
 public:
     virtual ~AppLocalizations() = default;
 
     virtual QString languageCode() const = 0;
     bool isRussian() const { return languageCode() == QLatin1String("ru"); }
-    const QString &pick(const QString &english, const QString &russian) const {
-        return isRussian() ? russian : english;
-    }
 
     // "en", "ru": the languages there are tables for, in this order.
     static const QStringList &supportedLanguages();
-
-    // The installed table, or nullptr while none is installed (callers that
-    // need one treat that as a programming error; a few dialogs fall back to
-    // English).
-    static const AppLocalizations *of();
-    // Installs the table of a supported code; nullptr uninstalls.
-    static void install(const AppLocalizations *table);
 };
 
 class AppLocalizationsEn final : public AppLocalizations {
@@ -50,7 +42,6 @@ struct AppLocalizationsDelegate {
     // The table for "en" or "ru", at once. Any other language is a
     // programming error (isSupported refuses it) and raises StateError.
     static const AppLocalizations &load(const QLocale &locale);
-    static bool shouldReload() { return false; }
 };
 
 }  // namespace corvane

@@ -2,10 +2,120 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU" sourcelanguage="en">
 <context>
-    <name>ProfileScreen</name>
+    <name>ConnectionErrorSummary</name>
     <message>
-        <source>Language</source>
-        <translation>Язык</translation>
+        <source>Sign in again, then retry the connection.</source>
+        <translation>Войдите в аккаунт заново и повторите подключение.</translation>
+    </message>
+    <message>
+        <source>Check your subscription in Profile.</source>
+        <translation>Проверьте срок подписки в профиле.</translation>
+    </message>
+    <message>
+        <source>The profile loaded, but the tunnel is not passing traffic. Retry or choose another region.</source>
+        <translation>Профиль загружен, но туннель не передаёт трафик. Повторите подключение или выберите другой регион.</translation>
+    </message>
+    <message>
+        <source>The server did not respond in time. Check your internet or choose another region.</source>
+        <translation>Сервер не ответил вовремя. Проверьте интернет или выберите другой регион.</translation>
+    </message>
+    <message>
+        <source>VPN permission is missing. Allow the connection and try again.</source>
+        <translation>Нет разрешения на запуск VPN. Разрешите подключение и повторите попытку.</translation>
+    </message>
+    <message>
+        <source>Could not connect. Open Diagnostics to see the error details.</source>
+        <translation>Не удалось подключиться. Откройте диагностику — там сохранена причина ошибки.</translation>
+    </message>
+</context>
+<context>
+    <name>MainShell</name>
+    <message>
+        <source>VPN</source>
+        <translation>VPN</translation>
+    </message>
+    <message>
+        <source>Regions</source>
+        <translation>Регионы</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>Ключи</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Профиль</translation>
+    </message>
+</context>
+<context>
+    <name>NotFoundScreen</name>
+    <message>
+        <source>Page not found</source>
+        <translation>Страница не найдена</translation>
+    </message>
+    <message>
+        <source>Go to home</source>
+        <translation>На главную</translation>
+    </message>
+</context>
+<context>
+    <name>OnboardingScreen</name>
+    <message>
+        <source>Skip</source>
+        <translation>Пропустить</translation>
+    </message>
+    <message>
+        <source>Get Started</source>
+        <translation>Начать</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Дальше</translation>
+    </message>
+    <message>
+        <source>Your VPN,
+Your Rules</source>
+        <translation>Твой VPN,
+Твои правила</translation>
+    </message>
+    <message>
+        <source>Corvane VPN is self-hosted — your data never touches third-party servers. Zero logs. Full privacy.</source>
+        <translation>Corvane VPN — собственная инфраструктура. Твои данные не уходят на сторонние сервера. Никаких логов. Полная приватность.</translation>
+    </message>
+    <message>
+        <source>Global Servers,
+Fast Speed</source>
+        <translation>Глобальные серверы,
+Высокая скорость</translation>
+    </message>
+    <message>
+        <source>Connect to servers in 10+ countries. Auto-select the fastest one or pick your preferred region.</source>
+        <translation>Подключайся к серверам в 10+ странах. Авто-выбор самого быстрого или твой регион вручную.</translation>
+    </message>
+    <message>
+        <source>Clean Mode</source>
+        <translation>Чистый режим</translation>
+    </message>
+    <message>
+        <source>Saves your filtering preference for ads and trackers.</source>
+        <translation>Сохраняет твои настройки фильтрации рекламы и трекеров.</translation>
+    </message>
+    <message>
+        <source>Route Guard
+Saved</source>
+        <translation>Защита маршрута
+сохранена</translation>
+    </message>
+    <message>
+        <source>Keeps your route setting saved and ready for safer VPN sessions.</source>
+        <translation>Сохраняет настройку маршрута и готовит более безопасные VPN-сессии.</translation>
+    </message>
+</context>
+<context>
+    <name>SnackBarHost</name>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
     </message>
 </context>
 </TS>

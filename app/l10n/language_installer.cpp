@@ -1,17 +1,12 @@
 #include "l10n/language_installer.h"
 
 #include <QCoreApplication>
-#include <QLoggingCategory>
 #include <QTranslator>
 
+#include "core/logging/log.h"
 #include "core/providers/locale_provider.h"
-#include "l10n/app_localizations.h"
 
 namespace corvane {
-
-namespace {
-Q_LOGGING_CATEGORY(lcLanguage, "corvane.language")
-}
 
 LanguageInstaller::LanguageInstaller(ProviderContainer &container, QObject *parent)
     : QObject(parent) {
@@ -25,7 +20,6 @@ LanguageInstaller::~LanguageInstaller() {
     if (m_translator) {
         QCoreApplication::removeTranslator(m_translator.get());
     }
-    AppLocalizations::install(nullptr);
 }
 
 void LanguageInstaller::install(const QString &language) {
@@ -42,11 +36,12 @@ void LanguageInstaller::install(const QString &language) {
             QCoreApplication::installTranslator(translator.get());
             m_translator = std::move(translator);
         } else {
-            qCWarning(lcLanguage) << "The Russian texts are missing from the application";
+            logWarning(lcShell(),
+                       QStringLiteral("The Russian texts are missing from the application"));
         }
-        AppLocalizations::install(&AppLocalizationsRu::instance());
+        m_table = &AppLocalizationsRu::instance();
     } else {
-        AppLocalizations::install(&AppLocalizationsEn::instance());
+        m_table = &AppLocalizationsEn::instance();
     }
     m_language = language;
     emit languageChanged();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/container/provider_container.h"
+#include "l10n/app_localizations.h"
 
 class QTranslator;
 
@@ -12,9 +13,10 @@ namespace corvane {
 
 // Keeps the application's texts in the active language (activeLanguageProvider):
 // installs the Russian translator (compiled from app_ru.ts) or none for
-// English, installs the matching AppLocalizations table, and announces the
-// change. QQmlApplicationEngine retranslates on its own; another engine owner
-// calls retranslate() on languageChanged. Uninstalls everything when destroyed.
+// English, keeps the matching AppLocalizations table, and announces the
+// change once the translator is in place, so that whoever retranslates on
+// languageChanged (CorvaneVpnApp::install wires the QML engine) reads the new
+// texts. Removes its translator when destroyed.
 class LanguageInstaller : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString language READ language NOTIFY languageChanged)
@@ -25,7 +27,9 @@ public:
     ~LanguageInstaller() override;
 
     QString language() const { return m_language; }
-    bool isRussian() const { return m_language == QLatin1String("ru"); }
+    // The table of the installed texts (English until a language is known).
+    const AppLocalizations &table() const { return *m_table; }
+    bool isRussian() const { return m_table->isRussian(); }
 
 signals:
     void languageChanged();
@@ -36,6 +40,7 @@ private:
     std::unique_ptr<QTranslator> m_translator;
     Subscription m_subscription;
     QString m_language;
+    const AppLocalizations *m_table = &AppLocalizationsEn::instance();
 };
 
 }  // namespace corvane

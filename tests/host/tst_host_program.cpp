@@ -141,7 +141,9 @@ private slots:
         const QString record = folder.filePath("pkexec-arguments");
         QFile fake(folder.filePath("pkexec"));
         QVERIFY(fake.open(QIODevice::WriteOnly));
+        // Written aside and then moved, so the test never reads half a list.
         fake.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" +
+                   record.toUtf8() + ".part\"\nmv \"" + record.toUtf8() + ".part\" \"" +
                    record.toUtf8() + "\"\nexit 126\n");
         fake.close();
         fake.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |

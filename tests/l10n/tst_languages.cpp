@@ -33,8 +33,9 @@ struct Fixture {
     }
 };
 
+// A tab label: a text of the compiled Russian table.
 QString languageLabel() {
-    return QCoreApplication::translate("ProfileScreen", "Language");
+    return QCoreApplication::translate("MainShell", "Regions");
 }
 
 }  // namespace
@@ -99,13 +100,10 @@ private slots:
         QFETCH(QString, locale);
         QFETCH(bool, supported);
         QCOMPARE(AppLocalizationsDelegate::isSupported(QLocale(locale)), supported);
-        QVERIFY(!AppLocalizationsDelegate::shouldReload());
         if (supported) {
             const AppLocalizations &table = AppLocalizationsDelegate::load(QLocale(locale));
             QCOMPARE(table.languageCode(), locale.left(2));
             QCOMPARE(table.isRussian(), locale.startsWith("ru"));
-            QCOMPARE(table.pick("Language", "Язык"),
-                     locale.startsWith("ru") ? QStringLiteral("Язык") : QStringLiteral("Language"));
         } else {
             QCOMPARE(test::raisedText([&] { AppLocalizationsDelegate::load(QLocale(locale)); }),
                      QStringLiteral("Bad state: There is no text table for the language \"%1\"")
@@ -114,7 +112,7 @@ private slots:
     }
 
     void installerSwitchesTextsAndTables() {
-        QVERIFY(AppLocalizations::of() == nullptr);
+        QCOMPARE(languageLabel(), QStringLiteral("Regions"));
         Fixture fixture({{"app_language", "ru"}}, {"en-US"});
         fixture.store->setAnswerLater(true);
         {
@@ -122,29 +120,28 @@ private slots:
             QSignalSpy changed(&installer, &LanguageInstaller::languageChanged);
             // Before the stored choice is loaded the system language decides.
             QCOMPARE(installer.language(), QStringLiteral("en"));
-            QCOMPARE(AppLocalizations::of(), &AppLocalizationsEn::instance());
-            QCOMPARE(languageLabel(), QStringLiteral("Language"));
+            QCOMPARE(&installer.table(), &AppLocalizationsEn::instance());
+            QCOMPARE(languageLabel(), QStringLiteral("Regions"));
 
             settle();
             QCOMPARE(changed.count(), 1);
             QVERIFY(installer.isRussian());
-            QCOMPARE(AppLocalizations::of(), &AppLocalizationsRu::instance());
-            QCOMPARE(languageLabel(), QStringLiteral("Язык"));
+            QCOMPARE(&installer.table(), &AppLocalizationsRu::instance());
+            QCOMPARE(languageLabel(), QStringLiteral("Регионы"));
 
             test::await(fixture.container.notifier(localeProvider)->setLocale("en"));
             settle();
             QCOMPARE(changed.count(), 2);
             QVERIFY(!installer.isRussian());
-            QCOMPARE(AppLocalizations::of(), &AppLocalizationsEn::instance());
-            QCOMPARE(languageLabel(), QStringLiteral("Language"));
+            QCOMPARE(&installer.table(), &AppLocalizationsEn::instance());
+            QCOMPARE(languageLabel(), QStringLiteral("Regions"));
 
             test::await(fixture.container.notifier(localeProvider)->setLocale("ru"));
             settle();
-            QCOMPARE(languageLabel(), QStringLiteral("Язык"));
+            QCOMPARE(languageLabel(), QStringLiteral("Регионы"));
         }
         // Gone with the installer.
-        QVERIFY(AppLocalizations::of() == nullptr);
-        QCOMPARE(languageLabel(), QStringLiteral("Language"));
+        QCOMPARE(languageLabel(), QStringLiteral("Regions"));
     }
 };
 

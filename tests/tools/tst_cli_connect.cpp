@@ -1,5 +1,7 @@
 // "corvane connect" as a user runs it: a real command-line process with the
 // stand-in core, stopped by signals, and killed outright.
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -35,10 +37,11 @@ private:
     std::unique_ptr<CliSession> m_cli;
 
     void start(const QStringList &arguments, const Environment &extra = {},
-               bool ownProcessGroup = false) {
+               bool ownProcessGroup = false, const QString &workingDirectory = QString()) {
         Environment environment = m_workspace->environment();
         environment.append(extra);
         m_cli = std::make_unique<CliSession>();
+        m_cli->process().setWorkingDirectory(workingDirectory);
         QVERIFY(m_cli->start(arguments, environment, ownProcessGroup));
     }
 
@@ -149,6 +152,25 @@ private slots:
         start(arguments);
         QVERIFY(m_cli->process().waitForFinished(10000));
         QCOMPARE(m_cli->process().exitCode(), exitCode);
+    }
+
+    // The core runs in its session folder; a relative --core still names the
+    // file as seen from where the command was started.
+    void relativeCorePath() {
+        const QString workingDirectory = QFileInfo(standInCorePath()).absolutePath() + "/..";
+        const QString relative = QDir(workingDirectory).relativeFilePath(standInCorePath());
+        QVERIFY(QDir::isRelativePath(relative));
+        start({QStringLiteral("connect"), QStringLiteral("--core"), relative, kProfile}, {}, false,
+              workingDirectory);
+        QTRY_VERIFY_WITH_TIMEOUT(m_cli->out().contains("connected\n") ||
+                                     m_cli->process().state() == QProcess::NotRunning,
+                                 10000);
+        QVERIFY2(m_cli->out().startsWith("connecting\nconnected\n"), m_cli->err().constData());
+        QCOMPARE(cores().size(), 1);
+        ::kill(static_cast<pid_t>(m_cli->processId()), SIGTERM);
+        QVERIFY(m_cli->process().waitForFinished(10000));
+        QCOMPARE(m_cli->process().exitCode(), 0);
+        QCOMPARE(m_cli->err(), QByteArray());
     }
 
     void coreDiesWithAKilledApplication() {

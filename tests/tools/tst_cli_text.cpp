@@ -1,6 +1,7 @@
 // The corvane command's text sub-commands, run as a real process.
 #include <QTest>
 
+#include "core/config/app_version.h"
 #include "fixtures/cli_process.h"
 #include "fixtures/test_support.h"
 
@@ -59,6 +60,11 @@ private slots:
         QTest::newRow("config two uris") << QStringList{"config", kUri, kUri};
         QTest::newRow("advise without text") << QStringList{"advise"};
         QTest::newRow("redact with argument") << QStringList{"redact", "x"};
+        QTest::newRow("unknown program option") << QStringList{"--fast"};
+        QTest::newRow("program option without command") << QStringList{"--", "--help"};
+        QTest::newRow("config unknown option") << QStringList{"config", "--fast", kUri};
+        QTest::newRow("config option twice") << QStringList{"config", "--login", "--login", kUri};
+        QTest::newRow("advise option without value") << QStringList{"advise", "--ru=yes", "401"};
     }
 
     void badArguments() {
@@ -66,6 +72,80 @@ private slots:
         const Run run = runCli(arguments);
         QCOMPARE(run.exitCode, 64);
         QVERIFY(run.err.startsWith("usage: corvane"));
+        QVERIFY(run.out.isEmpty());
+    }
+
+    // Nothing at all is a usage error too: the usage, with every command,
+    // goes to standard error.
+    void missingCommand() {
+        const Run run = runCli({});
+        QCOMPARE(run.exitCode, 64);
+        QVERIFY(run.out.isEmpty());
+        const QString err = QString::fromUtf8(run.err);
+        QVERIFY2(err.startsWith("usage: corvane COMMAND [ARGS]\n"), qPrintable(err));
+        QVERIFY(err.contains("\n  connect [--core PATH] [--login] [--ad-blocker=on|off] LINK\n"));
+        QVERIFY(err.contains("a command is missing"));
+    }
+
+    void programHelp() {
+        const Run run = runCli({"--help"});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.err.isEmpty());
+        const QString out = QString::fromUtf8(run.out);
+        QVERIFY2(out.startsWith("usage: corvane COMMAND [ARGS]\n"), qPrintable(out));
+        for (const char *line :
+             {"  config [--ad-blocker=on|off] [--login] URI\n",
+              "  up [--core PATH] [--region ID]\n", "-v, --version", "corvane COMMAND --help"}) {
+            QVERIFY2(out.contains(QLatin1String(line)), line);
+        }
+    }
+
+    void commandHelp_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("usage");
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("config") << QStringList{"config", "--help"}
+                                << "usage: corvane config [--ad-blocker=on|off] [--login] URI"
+                                << QStringList{"--ad-blocker <on|off>", "--login", "URI"};
+        QTest::newRow("connect, short, after an argument")
+            << QStringList{"connect", kUri, "-h"}
+            << "usage: corvane connect [--core PATH] [--login] [--ad-blocker=on|off] LINK"
+            << QStringList{"--core <PATH>", "--login", "--ad-blocker <on|off>"};
+        QTest::newRow("parse-key")
+            << QStringList{"parse-key", "--help"} << "usage: corvane parse-key [--name NAME] LINK"
+            << QStringList{"--name <NAME>"};
+        QTest::newRow("login") << QStringList{"login", "--help"}
+                               << "usage: corvane login --email ADDRESS | --telegram USER"
+                               << QStringList{"--email <ADDRESS>", "--telegram <USER>"};
+        QTest::newRow("up") << QStringList{"up", "--help"}
+                            << "usage: corvane up [--core PATH] [--region ID]"
+                            << QStringList{"--core <PATH>", "--region <ID>"};
+        QTest::newRow("whoami") << QStringList{"whoami", "--help"} << "usage: corvane whoami"
+                                << QStringList{"--help"};
+    }
+
+    // Help goes to standard output and ends the command before it does
+    // anything.
+    void commandHelp() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, usage);
+        QFETCH(QStringList, options);
+        const Run run = runCli(arguments);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.err.isEmpty());
+        const QString out = QString::fromUtf8(run.out);
+        QVERIFY2(out.startsWith(usage + "\n"), qPrintable(out));
+        for (const QString &option : options) {
+            QVERIFY2(out.contains(option), qPrintable(option));
+        }
+    }
+
+    void version() {
+        const Run run = runCli({"--version"});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.err.isEmpty());
+        QCOMPARE(QString::fromUtf8(run.out), QStringLiteral("corvane %1\n").arg(appVersion()));
+        QVERIFY(appVersion().contains('.'));
     }
 
     void redactReadsAllInput() {

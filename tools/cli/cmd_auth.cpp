@@ -6,13 +6,13 @@
 #include <cstdio>
 
 #include "command.h"
+#include "core/api/subscription_model.h"
+#include "core/api/user_model.h"
+#include "core/api/vpn_api_providers.h"
 #include "core/container/provider_container.h"
 #include "core/errors/errors.h"
 #include "features/auth/providers/auth_notifier.h"
 #include "features/auth/providers/auth_providers.h"
-#include "core/api/subscription_model.h"
-#include "core/api/user_model.h"
-#include "core/api/vpn_api_providers.h"
 
 #ifdef Q_OS_UNIX
 #include <termios.h>
@@ -99,37 +99,60 @@ QCoro::Task<QString> captureVoid(QCoro::Task<> task) {
 }
 
 int runLogin(const QStringList &arguments) {
-    if (arguments.size() != 2) {
-        return usageError("login");
+    QCommandLineParser parser;
+    const QCommandLineOption emailOption(
+        QStringLiteral("email"),
+        QStringLiteral("Sign in with this address; the password is read from standard input."),
+        QStringLiteral("ADDRESS"));
+    const QCommandLineOption telegramOption(
+        QStringLiteral("telegram"),
+        QStringLiteral("Have the service's bot send a code to this Telegram user."),
+        QStringLiteral("USER"));
+    parser.addOption(emailOption);
+    parser.addOption(telegramOption);
+    if (const auto code = parseCommandLine(parser, "login", arguments, 0, 0)) {
+        return *code;
+    }
+    if (parser.isSet(emailOption) == parser.isSet(telegramOption)) {
+        return usageError("login", QStringLiteral("Give either --email or --telegram."));
     }
     ProviderContainer container;
     AuthNotifier *notifier = container.notifier(authNotifierProvider);
-    if (arguments[0] == QLatin1String("--email")) {
+    if (parser.isSet(emailOption)) {
         const QString password = readSecretLine();
-        return finish(notifier, notifier->emailLogin(arguments[1], password),
+        return finish(notifier, notifier->emailLogin(parser.value(emailOption), password),
                       QStringLiteral("Signed in."));
     }
-    if (arguments[0] == QLatin1String("--telegram")) {
-        return finish(
-            notifier, notifier->requestTelegramCode(arguments[1]),
-            QStringLiteral("Code sent. Run: corvane verify --telegram %1 CODE").arg(arguments[1]));
-    }
-    return usageError("login");
+    const QString user = parser.value(telegramOption);
+    return finish(notifier, notifier->requestTelegramCode(user),
+                  QStringLiteral("Code sent. Run: corvane verify --telegram %1 CODE").arg(user));
 }
 
 int runVerify(const QStringList &arguments) {
-    if (arguments.size() != 3 || arguments[0] != QLatin1String("--telegram")) {
-        return usageError("verify");
+    QCommandLineParser parser;
+    const QCommandLineOption telegramOption(
+        QStringLiteral("telegram"), QStringLiteral("The Telegram user the code was sent to."),
+        QStringLiteral("USER"));
+    parser.addOption(telegramOption);
+    parser.addPositionalArgument(QStringLiteral("CODE"), QStringLiteral("The code from the bot."));
+    if (const auto code = parseCommandLine(parser, "verify", arguments, 1, 1)) {
+        return *code;
+    }
+    if (!parser.isSet(telegramOption)) {
+        return usageError("verify", QStringLiteral("--telegram is missing."));
     }
     ProviderContainer container;
     AuthNotifier *notifier = container.notifier(authNotifierProvider);
-    return finish(notifier, notifier->verifyTelegramCode(arguments[1], arguments[2]),
+    return finish(notifier,
+                  notifier->verifyTelegramCode(parser.value(telegramOption),
+                                               parser.positionalArguments().first()),
                   QStringLiteral("Signed in."));
 }
 
 int runLogout(const QStringList &arguments) {
-    if (!arguments.isEmpty()) {
-        return usageError("logout");
+    QCommandLineParser parser;
+    if (const auto code = parseCommandLine(parser, "logout", arguments, 0, 0)) {
+        return *code;
     }
     ProviderContainer container;
     AuthNotifier *notifier = container.notifier(authNotifierProvider);
@@ -143,8 +166,9 @@ int runLogout(const QStringList &arguments) {
 }
 
 int runWhoami(const QStringList &arguments) {
-    if (!arguments.isEmpty()) {
-        return usageError("whoami");
+    QCommandLineParser parser;
+    if (const auto code = parseCommandLine(parser, "whoami", arguments, 0, 0)) {
+        return *code;
     }
     ProviderContainer container;
     const auto [text, error] = QCoro::waitFor(capture(whoamiText(&container)));
@@ -157,10 +181,15 @@ int runWhoami(const QStringList &arguments) {
 }
 
 const CommandRegistration loginCommand(
-    {"login", "--email ADDRESS (password on standard input) | --telegram USER", runLogin});
-const CommandRegistration verifyCommand({"verify", "--telegram USER CODE", runVerify});
-const CommandRegistration logoutCommand({"logout", "", runLogout});
-const CommandRegistration whoamiCommand({"whoami", "", runWhoami});
+    {"login", "--email ADDRESS | --telegram USER",
+     "Sign in with e-mail (password on standard input, not echoed) or ask for a Telegram code.",
+     runLogin});
+const CommandRegistration verifyCommand({"verify", "--telegram USER CODE",
+                                         "Sign in with the code the service's bot sent.",
+                                         runVerify});
+const CommandRegistration logoutCommand({"logout", "", "Sign out.", runLogout});
+const CommandRegistration whoamiCommand(
+    {"whoami", "", "Print the display name and the subscription, or \"signed out\".", runWhoami});
 
 }  // namespace
 }  // namespace corvane::cli

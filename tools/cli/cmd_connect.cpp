@@ -89,31 +89,32 @@ QCoro::Task<void> startSession(std::shared_ptr<Session> session, QString documen
 }
 
 int runConnect(const QStringList &arguments) {
-    QString corePath;
-    bool login = false;
+    QCommandLineParser parser;
+    const QCommandLineOption coreOption(
+        QStringLiteral("core"),
+        QStringLiteral("The tunnel core to run (default: sing-box beside corvane)."),
+        QStringLiteral("PATH"));
+    const QCommandLineOption loginOption(
+        QStringLiteral("login"), QStringLiteral("Run the sign-in tunnel (VLESS links only)."));
+    const QCommandLineOption adBlockerOption(
+        QStringLiteral("ad-blocker"), QStringLiteral("Filter ads and trackers (default: on)."),
+        QStringLiteral("on|off"));
+    parser.addOption(coreOption);
+    parser.addOption(loginOption);
+    parser.addOption(adBlockerOption);
+    parser.addPositionalArgument(QStringLiteral("LINK"),
+                                 QStringLiteral("A VLESS profile or a VMess, Trojan or "
+                                                "Shadowsocks share link."));
+    if (const auto code = parseCommandLine(parser, "connect", arguments, 1, 1)) {
+        return *code;
+    }
     bool adBlocker = true;
-    QString uri;
-    for (qsizetype index = 0; index < arguments.size(); ++index) {
-        const QString &argument = arguments.at(index);
-        if (argument == QLatin1String("--core") && index + 1 < arguments.size()) {
-            corePath = arguments.at(++index);
-        } else if (argument.startsWith(QLatin1String("--core="))) {
-            corePath = argument.mid(7);
-        } else if (argument == QLatin1String("--login")) {
-            login = true;
-        } else if (argument.startsWith(QLatin1String("--ad-blocker="))) {
-            if (!parseOnOff(argument.mid(13), &adBlocker)) {
-                return usageError("connect");
-            }
-        } else if (uri.isEmpty() && !argument.startsWith(QLatin1String("--"))) {
-            uri = argument;
-        } else {
-            return usageError("connect");
-        }
+    if (parser.isSet(adBlockerOption) && !parseOnOff(parser.value(adBlockerOption), &adBlocker)) {
+        return usageError("connect", QStringLiteral("--ad-blocker takes on or off."));
     }
-    if (uri.isEmpty()) {
-        return usageError("connect");
-    }
+    const bool login = parser.isSet(loginOption);
+    const QString corePath = corePathArgument(parser.value(coreOption));
+    const QString uri = parser.positionalArguments().first();
 
     QString document;
     try {
@@ -167,9 +168,10 @@ int runConnect(const QStringList &arguments) {
     return QCoreApplication::exec();
 }
 
-const CommandRegistration connectCommand({"connect",
-                                          "[--core PATH] [--login] [--ad-blocker=on|off] LINK",
-                                          runConnect});
+const CommandRegistration connectCommand(
+    {"connect", "[--core PATH] [--login] [--ad-blocker=on|off] LINK",
+     "Run the tunnel for a link until Ctrl-C, printing states, errors and traffic figures.",
+     runConnect});
 
 }  // namespace
 }  // namespace corvane::cli

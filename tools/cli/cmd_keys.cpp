@@ -9,26 +9,24 @@
 namespace corvane::cli {
 namespace {
 
+const QCommandLineOption kAdBlockerOption(QStringLiteral("ad-blocker"),
+                                          QStringLiteral("Filter ads and trackers (default: on)."),
+                                          QStringLiteral("on|off"));
+
 int runParseKey(const QStringList &arguments) {
-    std::optional<QString> name;
-    std::optional<QString> link;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &argument = arguments.at(i);
-        if (argument == QLatin1String("--name") && !name && i + 1 < arguments.size()) {
-            name = arguments.at(++i);
-        } else if (argument.startsWith(QLatin1String("--name=")) && !name) {
-            name = argument.mid(7);
-        } else if (!link && !argument.startsWith(QLatin1String("--"))) {
-            link = argument;
-        } else {
-            return usageError("parse-key");
-        }
+    QCommandLineParser parser;
+    const QCommandLineOption nameOption(QStringLiteral("name"),
+                                        QStringLiteral("The key's name instead of the link's."),
+                                        QStringLiteral("NAME"));
+    parser.addOption(nameOption);
+    parser.addPositionalArgument(QStringLiteral("LINK"), QStringLiteral("A share link."));
+    if (const auto code = parseCommandLine(parser, "parse-key", arguments, 1, 1)) {
+        return *code;
     }
-    if (!link) {
-        return usageError("parse-key");
-    }
+    const std::optional<QString> name =
+        parser.isSet(nameOption) ? std::optional<QString>(parser.value(nameOption)) : std::nullopt;
     try {
-        const ExternalVpnKey key = VpnKeyParser::parse(*link, name);
+        const ExternalVpnKey key = VpnKeyParser::parse(parser.positionalArguments().first(), name);
         writeOut(QString::fromUtf8(toCompactJson(key.toJson())) + QLatin1Char('\n'));
         return kExitOk;
     } catch (const std::exception &error) {
@@ -38,25 +36,19 @@ int runParseKey(const QStringList &arguments) {
 }
 
 int runKeyConfig(const QStringList &arguments) {
-    bool adBlocker = true;
-    std::optional<QString> link;
-    for (const QString &argument : arguments) {
-        if (argument.startsWith(QLatin1String("--ad-blocker="))) {
-            if (!parseOnOff(argument.mid(13), &adBlocker)) {
-                return usageError("key-config");
-            }
-        } else if (!link && !argument.startsWith(QLatin1String("--"))) {
-            link = argument;
-        } else {
-            return usageError("key-config");
-        }
+    QCommandLineParser parser;
+    parser.addOption(kAdBlockerOption);
+    parser.addPositionalArgument(QStringLiteral("LINK"), QStringLiteral("A share link."));
+    if (const auto code = parseCommandLine(parser, "key-config", arguments, 1, 1)) {
+        return *code;
     }
-    if (!link) {
-        return usageError("key-config");
+    bool adBlocker = true;
+    if (parser.isSet(kAdBlockerOption) && !parseOnOff(parser.value(kAdBlockerOption), &adBlocker)) {
+        return usageError("key-config", QStringLiteral("--ad-blocker takes on or off."));
     }
     try {
-        const QByteArray document =
-            buildSingBoxConfigForExternalKey(VpnKeyParser::parse(*link), adBlocker);
+        const QByteArray document = buildSingBoxConfigForExternalKey(
+            VpnKeyParser::parse(parser.positionalArguments().first()), adBlocker);
         writeOut(QString::fromUtf8(document) + QLatin1Char('\n'));
         return kExitOk;
     } catch (const std::exception &error) {
@@ -65,9 +57,13 @@ int runKeyConfig(const QStringList &arguments) {
     }
 }
 
-const CommandRegistration parseKeyCommand({"parse-key", "[--name NAME] LINK", runParseKey});
-const CommandRegistration keyConfigCommand({"key-config", "[--ad-blocker=on|off] LINK",
-                                            runKeyConfig});
+const CommandRegistration parseKeyCommand(
+    {"parse-key", "[--name NAME] LINK",
+     "Print the key record (JSON) of a VLESS, VMess, Trojan or Shadowsocks share link.",
+     runParseKey});
+const CommandRegistration keyConfigCommand(
+    {"key-config", "[--ad-blocker=on|off] LINK",
+     "Print the tunnel configuration document for a share link.", runKeyConfig});
 
 }  // namespace
 }  // namespace corvane::cli

@@ -11,28 +11,26 @@
 namespace corvane::cli {
 namespace {
 
+const QCommandLineOption kAdBlockerOption(QStringLiteral("ad-blocker"),
+                                          QStringLiteral("Filter ads and trackers (default: on)."),
+                                          QStringLiteral("on|off"));
+
 int runConfig(const QStringList &arguments) {
+    QCommandLineParser parser;
+    const QCommandLineOption loginOption(QStringLiteral("login"),
+                                         QStringLiteral("The document of the sign-in tunnel."));
+    parser.addOption(kAdBlockerOption);
+    parser.addOption(loginOption);
+    parser.addPositionalArgument(QStringLiteral("URI"), QStringLiteral("A VLESS profile link."));
+    if (const auto code = parseCommandLine(parser, "config", arguments, 1, 1)) {
+        return *code;
+    }
     bool adBlocker = true;
-    bool login = false;
-    QString uri;
-    bool haveUri = false;
-    for (const QString &argument : arguments) {
-        if (argument.startsWith(QLatin1String("--ad-blocker="))) {
-            if (!parseOnOff(argument.mid(13), &adBlocker)) {
-                return usageError("config");
-            }
-        } else if (argument == QLatin1String("--login")) {
-            login = true;
-        } else if (!haveUri && !argument.startsWith(QLatin1String("--"))) {
-            uri = argument;
-            haveUri = true;
-        } else {
-            return usageError("config");
-        }
+    if (parser.isSet(kAdBlockerOption) && !parseOnOff(parser.value(kAdBlockerOption), &adBlocker)) {
+        return usageError("config", QStringLiteral("--ad-blocker takes on or off."));
     }
-    if (!haveUri) {
-        return usageError("config");
-    }
+    const bool login = parser.isSet(loginOption);
+    const QString uri = parser.positionalArguments().first();
     try {
         const QByteArray document =
             login ? buildWindowsLoginConfig(uri) : buildWindowsConfig(uri, adBlocker);
@@ -45,8 +43,9 @@ int runConfig(const QStringList &arguments) {
 }
 
 int runRedact(const QStringList &arguments) {
-    if (!arguments.isEmpty()) {
-        return usageError("redact");
+    QCommandLineParser parser;
+    if (const auto code = parseCommandLine(parser, "redact", arguments, 0, 0)) {
+        return *code;
     }
     QFile input;
     if (!input.open(stdin, QIODevice::ReadOnly)) {
@@ -59,26 +58,28 @@ int runRedact(const QStringList &arguments) {
 }
 
 int runAdvise(const QStringList &arguments) {
-    bool russian = false;
-    QStringList rest;
-    for (const QString &argument : arguments) {
-        if (argument == QLatin1String("--ru") && rest.isEmpty() && !russian) {
-            russian = true;
-        } else {
-            rest.append(argument);
-        }
+    QCommandLineParser parser;
+    const QCommandLineOption russianOption(QStringLiteral("ru"),
+                                           QStringLiteral("Advise in Russian."));
+    parser.addOption(russianOption);
+    parser.addPositionalArgument(QStringLiteral("TEXT"), QStringLiteral("An error text."));
+    if (const auto code = parseCommandLine(parser, "advise", arguments, 1, 1)) {
+        return *code;
     }
-    if (rest.size() != 1) {
-        return usageError("advise");
-    }
-    writeOut(connectionErrorSummary(rest.first(), russian) + QLatin1Char('\n'));
+    writeOut(
+        connectionErrorSummary(parser.positionalArguments().first(), parser.isSet(russianOption)) +
+        QLatin1Char('\n'));
     return kExitOk;
 }
 
-const CommandRegistration configCommand({"config", "[--ad-blocker=on|off] [--login] URI",
-                                         runConfig});
-const CommandRegistration redactCommand({"redact", "(reads standard input)", runRedact});
-const CommandRegistration adviseCommand({"advise", "[--ru] TEXT", runAdvise});
+const CommandRegistration configCommand(
+    {"config", "[--ad-blocker=on|off] [--login] URI",
+     "Print the tunnel configuration document for a VLESS profile link.", runConfig});
+const CommandRegistration redactCommand({"redact", "< TEXT",
+                                         "Print standard input with tokens, links and keys hidden.",
+                                         runRedact});
+const CommandRegistration adviseCommand({"advise", "[--ru] TEXT",
+                                         "Print one line of advice for an error text.", runAdvise});
 
 }  // namespace
 }  // namespace corvane::cli

@@ -8,15 +8,15 @@
 #include <optional>
 
 #include "command.h"
+#include "core/api/region_model.h"
+#include "core/api/vpn_api_providers.h"
+#include "core/api/vpn_api_service.h"
 #include "core/container/provider_container.h"
 #include "core/errors/errors.h"
 #include "core/providers/settings.h"
 #include "core/utils/diagnostic_text.h"
-#include "core/api/region_model.h"
-#include "core/api/vpn_api_providers.h"
 #include "features/vpn/services/access_reuse.h"
 #include "features/vpn/services/desktop_vpn_engine.h"
-#include "core/api/vpn_api_service.h"
 #include "features/vpn/services/vpn_service.h"
 #include "stop_signals.h"
 
@@ -47,8 +47,9 @@ QCoro::Task<int> listRegions(std::shared_ptr<VpnApiService> api) {
 }
 
 int runRegions(const QStringList &arguments) {
-    if (!arguments.isEmpty()) {
-        return usageError("regions");
+    QCommandLineParser parser;
+    if (const auto code = parseCommandLine(parser, "regions", arguments, 0, 0)) {
+        return *code;
     }
     ProviderContainer container;
     std::shared_ptr<VpnApiService> api;
@@ -129,28 +130,25 @@ void onState(const std::shared_ptr<UpSession> &session, const VpnState &state) {
 }
 
 int runUp(const QStringList &arguments) {
-    QString corePath;
+    QCommandLineParser parser;
+    const QCommandLineOption coreOption(
+        QStringLiteral("core"),
+        QStringLiteral("The tunnel core to run (default: sing-box beside corvane)."),
+        QStringLiteral("PATH"));
+    const QCommandLineOption regionOption(
+        QStringLiteral("region"),
+        QStringLiteral("The region to connect to (default: the first active one)."),
+        QStringLiteral("ID"));
+    parser.addOption(coreOption);
+    parser.addOption(regionOption);
+    if (const auto code = parseCommandLine(parser, "up", arguments, 0, 0)) {
+        return *code;
+    }
+    const QString corePath = corePathArgument(parser.value(coreOption));
     std::optional<qint64> regionId;
-    for (qsizetype index = 0; index < arguments.size(); ++index) {
-        const QString &argument = arguments.at(index);
-        QString regionText;
-        if (argument == QLatin1String("--core") && index + 1 < arguments.size()) {
-            corePath = arguments.at(++index);
-            continue;
-        }
-        if (argument.startsWith(QLatin1String("--core="))) {
-            corePath = argument.mid(7);
-            continue;
-        }
-        if (argument == QLatin1String("--region") && index + 1 < arguments.size()) {
-            regionText = arguments.at(++index);
-        } else if (argument.startsWith(QLatin1String("--region="))) {
-            regionText = argument.mid(9);
-        } else {
-            return usageError("up");
-        }
+    if (parser.isSet(regionOption)) {
         bool ok = false;
-        const qint64 value = regionText.toLongLong(&ok, 10);
+        const qint64 value = parser.value(regionOption).toLongLong(&ok, 10);
         if (!ok || value <= 0) {
             writeErr(
                 QStringLiteral("error: the region must be a positive number (see "
@@ -206,8 +204,11 @@ int runUp(const QStringList &arguments) {
     return code;
 }
 
-const CommandRegistration regionsCommand({"regions", "", runRegions});
-const CommandRegistration upCommand({"up", "[--core PATH] [--region ID]", runUp});
+const CommandRegistration regionsCommand(
+    {"regions", "", "List the signed-in account's active regions: id, name, country.", runRegions});
+const CommandRegistration upCommand(
+    {"up", "[--core PATH] [--region ID]",
+     "Connect the signed-in account until Ctrl-C, printing states and traffic figures.", runUp});
 
 }  // namespace
 }  // namespace corvane::cli

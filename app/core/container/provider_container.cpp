@@ -1,14 +1,13 @@
 #include "core/container/provider_container.h"
 
-#include <QLoggingCategory>
 #include <QMetaObject>
 #include <algorithm>
+
+#include "core/logging/log.h"
 
 namespace corvane {
 
 namespace {
-Q_LOGGING_CATEGORY(lcContainer, "corvane.container")
-
 // Runs a callback the container does not control; a throwing listener or hook
 // must not leave the container half-way through an update.
 template <class Callback>
@@ -16,7 +15,9 @@ void runGuarded(const QString &providerName, const char *what, Callback &&callba
     try {
         callback();
     } catch (...) {
-        qCWarning(lcContainer) << what << "of provider" << providerName << "threw";
+        logWarning(
+            lcContainer(),
+            QStringLiteral("%1 of provider %2 threw").arg(QString::fromLatin1(what), providerName));
     }
 }
 }  // namespace

@@ -1,6 +1,7 @@
 #include "core/http/http_client.h"
 
 #include <QCoro/QCoroNetworkReply>
+#include <QElapsedTimer>
 #include <QMetaObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -11,6 +12,7 @@
 
 #include "core/errors/errors.h"
 #include "core/http/http_error.h"
+#include "core/logging/log.h"
 
 #ifndef QT_NO_SSL
 #include <QSslError>
@@ -126,8 +128,8 @@ struct HttpRequestRun {
 
 namespace {
 
-QCoro::Task<HttpResponse> perform(std::shared_ptr<HttpClient::Shared> shared, HttpRequest request,
-                                  HttpClient::ChunkHandler onChunk) {
+QCoro::Task<HttpResponse> performRequest(std::shared_ptr<HttpClient::Shared> shared,
+                                         HttpRequest request, HttpClient::ChunkHandler onChunk) {
     const HttpClientOptions &options = shared->options;
     const std::shared_ptr<HttpCancelToken> cancelToken = request.cancelToken;
     const auto cancelled = [] {
@@ -365,6 +367,42 @@ QCoro::Task<HttpResponse> perform(std::shared_ptr<HttpClient::Shared> shared, Ht
                         std::move(body));
     }
     co_return HttpResponse{*status, onChunk ? JsonValue() : std::move(body)};
+}
+
+// One line a call: method, path without the query (queries carry codes and
+// addresses), the outcome and how long it took.
+void logCall(const QByteArray &method, const QString &path, const QString &outcome,
+             qint64 milliseconds) {
+    if (!lcHttp().isInfoEnabled()) {
+        return;
+    }
+    const QString bare = path.section(QLatin1Char('?'), 0, 0);
+    logInfo(lcHttp(), QStringLiteral("%1 %2 %3 %4 ms")
+                          .arg(QString::fromLatin1(method.toUpper()), bare, outcome)
+                          .arg(milliseconds));
+}
+
+QCoro::Task<HttpResponse> perform(std::shared_ptr<HttpClient::Shared> shared, HttpRequest request,
+                                  HttpClient::ChunkHandler onChunk) {
+    const QByteArray method = request.method;
+    const QString path = request.path;
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        HttpResponse response =
+            co_await performRequest(std::move(shared), std::move(request), std::move(onChunk));
+        logCall(method, path, QString::number(response.statusCode), clock.elapsed());
+        co_return response;
+    } catch (const HttpError &error) {
+        // A status only when the answer is what failed: a time-out after
+        // the status line is still a time-out.
+        const QString outcome =
+            error.kind() == HttpErrorKind::BadResponse && error.statusCode()
+                ? QString::number(*error.statusCode())
+                : QStringLiteral("failed (%1)").arg(HttpError::kindName(error.kind()));
+        logCall(method, path, outcome, clock.elapsed());
+        throw;
+    }
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ Rectangle {
         Text {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: (App.russian ? "Страница не найдена" : "Page not found")
+            text: qsTr("Page not found")
             color: AppTheme.textPrimary
             font.family: AppTheme.fontFamily
             font.pixelSize: 22
@@ -36,7 +36,7 @@ Rectangle {
         }
         GradientButton {
             objectName: "notFoundHome"
-            text: (App.russian ? "На главную" : "Go to home")
+            text: qsTr("Go to home")
             icon: "home"
             action: function () {
                 App.router.go("/home");

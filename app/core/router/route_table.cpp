@@ -204,11 +204,12 @@ QString resolveLocation(const QString &location, std::optional<bool> signedIn,
 
 const std::vector<ShellTab> &shellTabs() {
     static const std::vector<ShellTab> tabs = {
-        {"/home", "VPN", "VPN", "assets/brand/icons/ic_route_guard.png", "shield"},
-        {"/regions", "Regions", QStringLiteral("Регионы"), "assets/brand/icons/ic_regions.png",
+        {"/home", QT_TRANSLATE_NOOP("MainShell", "VPN"), "assets/brand/icons/ic_route_guard.png",
+         "shield"},
+        {"/regions", QT_TRANSLATE_NOOP("MainShell", "Regions"), "assets/brand/icons/ic_regions.png",
          "language"},
-        {"/keys", "Keys", QStringLiteral("Ключи"), "assets/brand/icons/ic_keys.png", "key"},
-        {"/profile", "Profile", QStringLiteral("Профиль"), "assets/brand/icons/ic_profile.png",
+        {"/keys", QT_TRANSLATE_NOOP("MainShell", "Keys"), "assets/brand/icons/ic_keys.png", "key"},
+        {"/profile", QT_TRANSLATE_NOOP("MainShell", "Profile"), "assets/brand/icons/ic_profile.png",
          "person"},
     };
     return tabs;

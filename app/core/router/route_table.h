@@ -78,11 +78,11 @@ std::optional<QString> redirectLocation(const QString &location, std::optional<b
 QString resolveLocation(const QString &location, std::optional<bool> signedIn,
                         std::optional<bool> onboarded);
 
-// Tabs of the main shell, in order.
+// Tabs of the main shell, in order. The label is an English source text of
+// the "MainShell" context, translated where it is shown.
 struct ShellTab {
     QString path;
-    QString englishLabel;
-    QString russianLabel;
+    const char *label;
     QString picture;
     QString fallbackIcon;
 };

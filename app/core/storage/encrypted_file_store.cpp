@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 
 #include "core/errors/errors.h"
+#include "core/logging/log.h"
 
 namespace corvane {
 
@@ -257,6 +258,9 @@ void EncryptedFileStore::setAside(const QString &reason) {
             m_filePath);
     }
     m_values.emplace();
+    logWarning(lcStore(), QStringLiteral("The secure store could not be decrypted (%1); it was "
+                                         "moved aside to %2")
+                              .arg(reason, aside));
     throw FileSystemError(
         QStringLiteral("The secure store could not be decrypted (%1); it was moved aside")
             .arg(reason),

@@ -1,8 +1,10 @@
 #include "core/utils/diagnostic_text.h"
 
 #include <QRegularExpression>
+#include <QTranslator>
 
 #include "core/errors/errors.h"
+#include "core/logging/log.h"
 
 namespace corvane {
 namespace {
@@ -52,36 +54,55 @@ const std::vector<Replacement> &replacements() {
     return rules;
 }
 
+// The advice texts are English source texts of the "ConnectionErrorSummary"
+// context; the Russian ones come from the application's compiled table.
 struct Advice {
     QStringList needles;
-    QString english;
-    QString russian;
+    const char *text;
 };
 
 const std::vector<Advice> &adviceTable() {
     static const std::vector<Advice> table = {
         {{QStringLiteral("401"), QStringLiteral("unauthorized")},
-         QStringLiteral("Sign in again, then retry the connection."),
-         QStringLiteral("Войдите в аккаунт заново и повторите подключение.")},
+         QT_TRANSLATE_NOOP("ConnectionErrorSummary", "Sign in again, then retry the connection.")},
         {{QStringLiteral("subscription_expired"), QStringLiteral("no_active_subscription")},
-         QStringLiteral("Check your subscription in Profile."),
-         QStringLiteral("Проверьте срок подписки в профиле.")},
+         QT_TRANSLATE_NOOP("ConnectionErrorSummary", "Check your subscription in Profile.")},
         {{QStringLiteral("сервер не передаёт трафик")},
-         QStringLiteral("The profile loaded, but the tunnel is not passing traffic. Retry or "
-                        "choose another region."),
-         QStringLiteral("Профиль загружен, но туннель не передаёт трафик. Повторите подключение "
-                        "или выберите другой регион.")},
+         QT_TRANSLATE_NOOP("ConnectionErrorSummary",
+                           "The profile loaded, but the tunnel is not passing traffic. Retry or "
+                           "choose another region.")},
         {{QStringLiteral("timeout"), QStringLiteral("timed out"), QStringLiteral("deadline")},
-         QStringLiteral("The server did not respond in time. Check your internet or choose "
-                        "another region."),
-         QStringLiteral("Сервер не ответил вовремя. Проверьте интернет или выберите другой "
-                        "регион.")},
+         QT_TRANSLATE_NOOP("ConnectionErrorSummary",
+                           "The server did not respond in time. Check your internet or choose "
+                           "another region.")},
         {{QStringLiteral("permission"), QStringLiteral("denied"), QStringLiteral("administrator")},
-         QStringLiteral("VPN permission is missing. Allow the connection and try again."),
-         QStringLiteral("Нет разрешения на запуск VPN. Разрешите подключение и повторите "
-                        "попытку.")},
+         QT_TRANSLATE_NOOP("ConnectionErrorSummary",
+                           "VPN permission is missing. Allow the connection and try again.")},
     };
     return table;
+}
+
+const char *const kGeneralAdvice = QT_TRANSLATE_NOOP(
+    "ConnectionErrorSummary", "Could not connect. Open Diagnostics to see the error details.");
+
+// The summary names its language itself instead of following the installed
+// translator, so it reads the Russian table on its own (loaded once, kept
+// for the life of the program).
+QString adviceText(const char *text, bool russian) {
+    if (russian) {
+        static const QTranslator *const table = [] {
+            auto *translator = new QTranslator;
+            if (!translator->load(QStringLiteral(":/i18n/app_ru.qm"))) {
+                logWarning(lcShell(), QStringLiteral("The Russian texts are missing"));
+            }
+            return translator;
+        }();
+        const QString translated = table->translate("ConnectionErrorSummary", text);
+        if (!translated.isEmpty()) {
+            return translated;
+        }
+    }
+    return QString::fromUtf8(text);
 }
 
 }  // namespace
@@ -107,16 +128,11 @@ QString connectionErrorSummary(const QString &errorText, bool russian) {
     for (const Advice &advice : adviceTable()) {
         for (const QString &needle : advice.needles) {
             if (lower.contains(needle)) {
-                return russian ? advice.russian : advice.english;
+                return adviceText(advice.text, russian);
             }
         }
     }
-    return russian ? QStringLiteral(
-                         "Не удалось подключиться. Откройте диагностику — там "
-                         "сохранена причина ошибки.")
-                   : QStringLiteral(
-                         "Could not connect. Open Diagnostics to see the error "
-                         "details.");
+    return adviceText(kGeneralAdvice, russian);
 }
 
 QString connectionErrorSummary(const std::exception &error, bool russian) {

@@ -154,9 +154,9 @@ private slots:
     void tabs() {
         const auto &tabs = shellTabs();
         QCOMPARE(tabs.size(), size_t(4));
-        QCOMPARE(tabs[1].russianLabel, QStringLiteral("Регионы"));
+        QCOMPARE(QString::fromUtf8(tabs[1].label), QStringLiteral("Regions"));
         QCOMPARE(tabs[2].path, QStringLiteral("/keys"));
-        QCOMPARE(tabs[3].englishLabel, QStringLiteral("Profile"));
+        QCOMPARE(QString::fromUtf8(tabs[3].label), QStringLiteral("Profile"));
     }
 
     // A fresh start: each arriving value builds a new router that starts at

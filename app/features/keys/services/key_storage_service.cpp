@@ -2,6 +2,7 @@
 
 #include "core/constants/storage.h"
 #include "core/errors/errors.h"
+#include "core/logging/log.h"
 #include "core/storage/secure_store.h"
 #include "features/keys/services/key_list_codec.h"
 
@@ -51,8 +52,10 @@ QCoro::Task<QList<ExternalVpnKey>> KeyStorageService::loadAll() {
     std::optional<QString> stored;
     try {
         stored = co_await m_store->read(StorageKeys::externalKeys);
-    } catch (const AppError &) {
+    } catch (const AppError &error) {
         // The list shows empty; changes read again and fail loudly.
+        logWarning(lcKeys(), QStringLiteral("The imported keys could not be read: ") +
+                                 error.displayText());
         co_return QList<ExternalVpnKey>();
     }
     co_return decodeKeyList(stored.value_or(QString()));

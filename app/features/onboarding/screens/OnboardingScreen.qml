@@ -147,7 +147,7 @@ Rectangle {
         anchors.topMargin: 16
         anchors.rightMargin: 20
         padding: 8
-        text: (App.russian ? "Пропустить" : "Skip")
+        text: qsTr("Skip")
         color: AppTheme.textSecondary
         font.family: AppTheme.fontFamily
         font.pixelSize: 15
@@ -266,8 +266,7 @@ Rectangle {
             GradientButton {
                 id: next
                 objectName: "nextButton"
-                text: screen.lastPage ? (App.russian ? "Начать" : "Get Started")
-                                      : (App.russian ? "Дальше" : "Next")
+                text: screen.lastPage ? qsTr("Get Started") : qsTr("Next")
                 icon: screen.lastPage ? "arrow_forward" : ""
                 loading: viewModel.finishing
                 action: viewModel.finishing ? null : function () {

@@ -1,6 +1,7 @@
 #include "features/onboarding/screens/onboarding_view_model.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QVariantMap>
 
 #include "app.h"
@@ -14,33 +15,33 @@
 namespace corvane {
 namespace {
 
+// Titles and texts are English source texts of the screen's context; the
+// Russian ones come from the installed translator.
 struct OnboardingPage {
     const char *icon;
     quint32 startColor;
     quint32 endColor;
-    const char *titleEn;
-    const char *titleRu;
-    const char *textEn;
-    const char *textRu;
+    const char *title;
+    const char *text;
 };
 
 const OnboardingPage kPages[] = {
-    {"shield", 0xFF4F8EF7, 0xFF8B5CF6, "Your VPN,\nYour Rules", "Твой VPN,\nТвои правила",
-     "Corvane VPN is self-hosted — your data never touches third-party servers. Zero logs. Full "
-     "privacy.",
-     "Corvane VPN — собственная инфраструктура. Твои данные не уходят на сторонние сервера. "
-     "Никаких логов. Полная приватность."},
-    {"language", 0xFF22C55E, 0xFF4F8EF7, "Global Servers,\nFast Speed",
-     "Глобальные серверы,\nВысокая скорость",
-     "Connect to servers in 10+ countries. Auto-select the fastest one or pick your preferred "
-     "region.",
-     "Подключайся к серверам в 10+ странах. Авто-выбор самого быстрого или твой регион вручную."},
-    {"block", 0xFFF59E0B, 0xFFEF4444, "Clean Mode", "Чистый режим",
-     "Saves your filtering preference for ads and trackers.",
-     "Сохраняет твои настройки фильтрации рекламы и трекеров."},
-    {"lock", 0xFF8B5CF6, 0xFFEC4899, "Route Guard\nSaved", "Защита маршрута\nсохранена",
-     "Keeps your route setting saved and ready for safer VPN sessions.",
-     "Сохраняет настройку маршрута и готовит более безопасные VPN-сессии."},
+    {"shield", 0xFF4F8EF7, 0xFF8B5CF6,
+     QT_TRANSLATE_NOOP("OnboardingScreen", "Your VPN,\nYour Rules"),
+     QT_TRANSLATE_NOOP("OnboardingScreen",
+                       "Corvane VPN is self-hosted — your data never touches third-party servers. "
+                       "Zero logs. Full privacy.")},
+    {"language", 0xFF22C55E, 0xFF4F8EF7,
+     QT_TRANSLATE_NOOP("OnboardingScreen", "Global Servers,\nFast Speed"),
+     QT_TRANSLATE_NOOP("OnboardingScreen",
+                       "Connect to servers in 10+ countries. Auto-select the fastest one or pick "
+                       "your preferred region.")},
+    {"block", 0xFFF59E0B, 0xFFEF4444, QT_TRANSLATE_NOOP("OnboardingScreen", "Clean Mode"),
+     QT_TRANSLATE_NOOP("OnboardingScreen",
+                       "Saves your filtering preference for ads and trackers.")},
+    {"lock", 0xFF8B5CF6, 0xFFEC4899, QT_TRANSLATE_NOOP("OnboardingScreen", "Route Guard\nSaved"),
+     QT_TRANSLATE_NOOP("OnboardingScreen",
+                       "Keeps your route setting saved and ready for safer VPN sessions.")},
 };
 
 }  // namespace
@@ -60,6 +61,7 @@ void OnboardingViewModel::setApp(QObject *app) {
         disconnect(m_app, nullptr, this, nullptr);
     }
     m_app = typed;
+    // The pages are translated when read: a new language is a new list.
     if (m_app) {
         connect(m_app, &CorvaneVpnApp::languageChanged, this, &OnboardingViewModel::pagesChanged);
     }
@@ -68,7 +70,6 @@ void OnboardingViewModel::setApp(QObject *app) {
 }
 
 QVariantList OnboardingViewModel::pages() const {
-    const bool russian = m_app && m_app->isRussian();
     QVariantList result;
     for (const OnboardingPage &page : kPages) {
         QVariantMap entry;
@@ -76,9 +77,9 @@ QVariantList OnboardingViewModel::pages() const {
         entry.insert(QStringLiteral("startColor"), QColor::fromRgba(page.startColor));
         entry.insert(QStringLiteral("endColor"), QColor::fromRgba(page.endColor));
         entry.insert(QStringLiteral("title"),
-                     QString::fromUtf8(russian ? page.titleRu : page.titleEn));
+                     QCoreApplication::translate("OnboardingScreen", page.title));
         entry.insert(QStringLiteral("text"),
-                     QString::fromUtf8(russian ? page.textRu : page.textEn));
+                     QCoreApplication::translate("OnboardingScreen", page.text));
         result.append(entry);
     }
     return result;

@@ -26,6 +26,7 @@
 #include "core/config/build_settings.h"
 #include "core/errors/errors.h"
 #include "core/json/ordered_json.h"
+#include "core/logging/log.h"
 #include "core/platform/child_process.h"
 #include "core/utils/diagnostic_text.h"
 
@@ -787,6 +788,7 @@ void WindowsVpnEngine::emitState(const QString &state) {
     if (m_closed) {
         return;
     }
+    logInfo(lcEngine(), QStringLiteral("state ") + state);
     QMetaObject::invokeMethod(
         this, [this, state] { emit stateText(state); }, Qt::QueuedConnection);
 }
@@ -796,6 +798,7 @@ void WindowsVpnEngine::fail(std::exception_ptr error) {
         return;
     }
     m_lastReported = error;
+    logInfo(lcEngine(), QStringLiteral("error ") + errorDisplayText(error));
     QMetaObject::invokeMethod(
         this, [this, error] { emit stateError(error); }, Qt::QueuedConnection);
 }

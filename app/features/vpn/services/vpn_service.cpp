@@ -6,6 +6,7 @@
 #include <coroutine>
 
 #include "core/http/http_error.h"
+#include "core/logging/log.h"
 #include "core/providers/settings.h"
 #include "core/utils/diagnostic_text.h"
 #include "core/api/vpn_api_providers.h"
@@ -25,6 +26,12 @@ const QString kStartFailedText =
     QStringLiteral("Не удалось запустить VPN. Откройте диагностику и повторите подключение.");
 const QString kAlreadyRunningText = QStringLiteral("VPN уже работает. Используйте его для входа.");
 const QString kSubscriptionExpired = QStringLiteral("subscription_expired");
+
+void logControllerState(const VpnState &state) {
+    const QString detail =
+        state.errorMessage ? QStringLiteral(": ") + *state.errorMessage : QString();
+    logInfo(lcVpn(), QStringLiteral("state ") + state.statusText() + detail);
+}
 
 // Resumes the coroutine after every event already posted to this thread.
 // The engine queues its state texts; waiting for them here means a caller
@@ -162,6 +169,7 @@ void VpnNotifier::onEngineState(const QString &text) {
     } else {
         setState(state().copyWith({.status = status}));
     }
+    logControllerState(state());
 }
 
 void VpnNotifier::onEngineError(const std::exception_ptr &error) {
@@ -169,10 +177,12 @@ void VpnNotifier::onEngineError(const std::exception_ptr &error) {
         return;
     }
     setState(state().copyWith({.status = Status::Error, .errorMessage = publishedText(error)}));
+    logControllerState(state());
 }
 
 void VpnNotifier::publishFailure(const std::exception_ptr &error) {
     setState(state().copyWith({.status = Status::Error, .errorMessage = publishedText(error)}));
+    logControllerState(state());
 }
 
 void VpnNotifier::copyStats() {
@@ -197,6 +207,7 @@ QCoro::Task<void> VpnNotifier::connectConfig(std::function<QByteArray()> buildCo
                                .selectedRegionId = regionId,
                                .errorMessage = std::nullopt,
                                .subscriptionExpired = false}));
+    logControllerState(state());
 
     QPointer<VpnNotifier> self(this);
     std::shared_ptr<VpnEngine> engine = m_engine;
@@ -453,6 +464,7 @@ QCoro::Task<void> VpnNotifier::checkSubscription() {
             self->setState(self->state().copyWith({.status = Status::Disconnected,
                                                    .errorMessage = kSubscriptionExpired,
                                                    .subscriptionExpired = true}));
+            logControllerState(self->state());
         }
     }
     if (self) {
