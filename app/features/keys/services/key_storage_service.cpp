@@ -1,7 +1,6 @@
 #include "features/keys/services/key_storage_service.h"
 
 #include "core/constants/storage.h"
-#include "core/errors/errors.h"
 #include "core/storage/secure_store.h"
 #include "features/keys/services/key_list_codec.h"
 
@@ -48,18 +47,8 @@ KeyStorageService::KeyStorageService(std::shared_ptr<SecureStore> store)
 
 QCoro::Task<QList<ExternalVpnKey>> KeyStorageService::loadAll() {
     auto self = shared_from_this();
-    std::optional<QString> stored;
-    try {
-        stored = co_await m_store->read(StorageKeys::externalKeys);
-    } catch (const AppError &) {
-        // The list shows empty; changes read again and fail loudly.
-        co_return QList<ExternalVpnKey>();
-    }
-    co_return decodeKeyList(stored.value_or(QString()));
-}
-
-QCoro::Task<QList<ExternalVpnKey>> KeyStorageService::loadForChange() {
-    auto self = shared_from_this();
+    // A store that cannot be read raises: shown as "no keys" the user would
+    // think them gone, and a change built on that empty list would drop them.
     const std::optional<QString> stored = co_await m_store->read(StorageKeys::externalKeys);
     co_return decodeKeyList(stored.value_or(QString()));
 }
@@ -73,7 +62,7 @@ QCoro::Task<void> KeyStorageService::add(ExternalVpnKey key) {
     auto self = shared_from_this();
     co_await waitForTurn();
     const Turn turn(this);
-    QList<ExternalVpnKey> keys = co_await loadForChange();
+    QList<ExternalVpnKey> keys = co_await loadAll();
     keys.removeIf([&key](const ExternalVpnKey &stored) { return stored.id == key.id; });
     keys.prepend(std::move(key));
     co_await saveAll(std::move(keys));
@@ -83,7 +72,7 @@ QCoro::Task<void> KeyStorageService::remove(QString id) {
     auto self = shared_from_this();
     co_await waitForTurn();
     const Turn turn(this);
-    QList<ExternalVpnKey> keys = co_await loadForChange();
+    QList<ExternalVpnKey> keys = co_await loadAll();
     keys.removeIf([&id](const ExternalVpnKey &stored) { return stored.id == id; });
     co_await saveAll(std::move(keys));
 }
@@ -92,7 +81,7 @@ QCoro::Task<void> KeyStorageService::updateName(QString id, QString name) {
     auto self = shared_from_this();
     co_await waitForTurn();
     const Turn turn(this);
-    QList<ExternalVpnKey> keys = co_await loadForChange();
+    QList<ExternalVpnKey> keys = co_await loadAll();
     for (ExternalVpnKey &stored : keys) {
         if (stored.id == id) {
             stored = stored.copyWith(name);
