@@ -12,6 +12,13 @@ const Provider<std::shared_ptr<SecureStore>> secureStorageProvider{
                                                     std::make_shared<KeychainKeySource>());
     }};
 
+QString StoreResetNotice::text() const {
+    return QStringLiteral(
+               "The secure store could not be read (%1), so the app started over with empty "
+               "settings and keys. The old file was kept at %2.")
+        .arg(reason, asidePath);
+}
+
 QCoro::Task<void> removeSessionKeys(std::shared_ptr<SecureStore> store) {
     for (const QLatin1String key : StorageKeys::session) {
         co_await store->remove(QString(key));
