@@ -11,9 +11,13 @@ namespace corvane {
 
 // The state of an asynchronous provider: loading, data or error.
 //
-// A reload keeps what the provider had before (its data, or its error) and
-// only raises isLoading(), so a screen can keep showing the old value with a
-// spinner. A finished load holds either data or an error, never both.
+// A reload keeps what the provider had before (its data, its error, or both)
+// and only raises isLoading(), so a screen can keep showing the old value with
+// a spinner. A load that succeeds holds its data and no error. A load that
+// fails holds its error and keeps the data of the last good load beside it:
+// a failed refresh of the session must not make a signed-in user look signed
+// out. value() reports the last outcome (the error when the last load
+// failed); valueOrNull() and valueOr() give whatever data there is.
 template <class T>
 class AsyncValue {
 public:
@@ -34,6 +38,15 @@ public:
         return result;
     }
 
+    // The outcome of a failed load: the error, beside the data this value
+    // already had (when it had any).
+    AsyncValue failedWith(std::exception_ptr error) const {
+        AsyncValue result = *this;
+        result.m_error = std::move(error);
+        result.m_loading = false;
+        return result;
+    }
+
     // The same value, loading again.
     AsyncValue reloading() const {
         AsyncValue result = *this;
@@ -45,17 +58,19 @@ public:
     bool hasValue() const { return m_value.has_value(); }
     bool hasError() const { return m_error != nullptr; }
 
-    // The data; rethrows the error, or raises StateError while nothing has
-    // loaded yet.
+    // The data of the last load; rethrows its error when it failed (also when
+    // earlier data is kept), or raises StateError while nothing has loaded yet.
     const T &value() const {
-        if (m_value) {
-            return *m_value;
-        }
         if (m_error) {
             std::rethrow_exception(m_error);
         }
+        if (m_value) {
+            return *m_value;
+        }
         throw StateError(QStringLiteral("The value has not loaded yet"));
     }
+    // The data when there is any: also while reloading and after a failed
+    // reload; nullptr while nothing has loaded or no load succeeded yet.
     const T *valueOrNull() const { return m_value ? &*m_value : nullptr; }
     T valueOr(T fallback) const { return m_value ? *m_value : std::move(fallback); }
 

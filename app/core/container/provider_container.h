@@ -26,8 +26,9 @@
 // Invalidation cascades at once to everything that watches; rebuilds happen
 // lazily: on the next read, or after the current event for providers that
 // someone listens to. A load of an AsyncProvider keeps the previous data while
-// it runs (AsyncValue::isLoading() with hasValue()), and the result of a load
-// that was invalidated meanwhile is dropped.
+// it runs (AsyncValue::isLoading() with hasValue()) and after it failed (then
+// with hasError() too), and the result of a load that was invalidated
+// meanwhile is dropped.
 //
 // Example:
 //
@@ -632,7 +633,7 @@ public:
         try {
             task = factory(std::move(ref));
         } catch (...) {
-            state = AsyncValue<T>::error(std::current_exception());
+            state = state.failedWith(std::current_exception());
             return;
         }
         // The driver runs on its own; its Task may be dropped.
@@ -642,17 +643,23 @@ public:
 
     static QCoro::Task<void> drive(std::weak_ptr<NodeBase> weak, quint64 startedAt,
                                    QCoro::Task<T> task) {
-        AsyncValue<T> result;
+        std::optional<T> data;
+        std::exception_ptr failure;
         try {
-            result = AsyncValue<T>::data(co_await std::move(task));
+            data.emplace(co_await std::move(task));
         } catch (...) {
-            result = AsyncValue<T>::error(std::current_exception());
+            failure = std::current_exception();
         }
         auto node = weak.lock();
         if (!node || node->disposed || node->dirty || node->generation != startedAt) {
             co_return;  // a newer load (or nobody) wants this result
         }
-        static_cast<AsyncNode &>(*node).state = std::move(result);
+        AsyncValue<T> &state = static_cast<AsyncNode &>(*node).state;
+        if (failure) {
+            state = state.failedWith(std::move(failure));  // the earlier data stays
+        } else {
+            state = AsyncValue<T>::data(std::move(*data));
+        }
         Access::stateChanged(*node);
     }
 

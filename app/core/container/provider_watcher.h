@@ -15,7 +15,8 @@ namespace corvane {
 //                                     [](const UserModel &user) { return user.toVariantMap(); });
 //   // QML: me.loading, me.hasValue, me.hasError, me.errorText, me.value; onChanged
 //
-// An AsyncProvider maps its AsyncValue (loading keeps the previous value); any
+// An AsyncProvider maps its AsyncValue (loading keeps the previous value, and
+// so does an error: hasError and hasValue may both be true); any
 // other provider is never loading and has a value, or an error when its build
 // threw. value is the converted value (QVariant::fromValue by default). The
 // watcher keeps an auto-dispose provider alive while it exists.

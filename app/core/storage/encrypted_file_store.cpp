@@ -151,13 +151,13 @@ QCoro::Task<void> EncryptedFileStore::load() {
 
     // Errors of the credential store propagate: the file stays as it is.
     std::optional<QByteArray> key = co_await m_keySource->readKey();
-    if (!key) {
+    if (!key || key->size() != keySize) {
+        // Not a damaged file: the keychain may give the key back later (it
+        // was locked, or its service started late), so the file stays where
+        // it is and the next operation asks again.
         forgetKey();
-        setAside(QStringLiteral("its key is missing from the system keychain"));
-    }
-    if (key->size() != keySize) {
-        forgetKey();
-        setAside(QStringLiteral("its key in the system keychain is damaged"));
+        locked(key ? QStringLiteral("its key in the system keychain is damaged")
+                   : QStringLiteral("the system keychain has no key for it"));
     }
     std::optional<QByteArray> plain = decrypt(contents, *key);
     if (!plain) {
@@ -182,6 +182,12 @@ QCoro::Task<void> EncryptedFileStore::ensureKey() {
     if (stored && stored->size() == keySize) {
         m_key = *stored;
         co_return;
+    }
+    // A fresh key would take the place of the one that may still open a
+    // store file or a file set aside, so it is only made where none exists.
+    if (QFile::exists(m_filePath) || !asideFiles().isEmpty()) {
+        locked(stored ? QStringLiteral("its key in the system keychain is damaged")
+                      : QStringLiteral("the system keychain has no key for it"));
     }
     QByteArray fresh(keySize, Qt::Uninitialized);
     randombytes_buf(fresh.data(), size_t(fresh.size()));
@@ -243,6 +249,23 @@ void EncryptedFileStore::save(const QHash<QString, QString> &values) const {
 }
 
 void EncryptedFileStore::setAside(const QString &reason) {
+    const QString aside = moveAside(reason);
+    m_values.emplace();
+    noteReset(aside, reason);
+    throw FileSystemError(
+        QStringLiteral("The secure store could not be decrypted (%1); it was moved aside")
+            .arg(reason),
+        aside);
+}
+
+void EncryptedFileStore::locked(const QString &reason) const {
+    throw StateError(
+        QStringLiteral("The secure store is locked: %1. Unlock the system keychain and try "
+                       "again; the stored data is kept.")
+            .arg(reason));
+}
+
+QString EncryptedFileStore::moveAside(const QString &reason) const {
     const QString stamp =
         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
     QString aside = QStringLiteral("%1.unreadable-%2").arg(m_filePath, stamp);
@@ -257,14 +280,67 @@ void EncryptedFileStore::setAside(const QString &reason) {
                 .arg(reason),
             m_filePath);
     }
-    m_values.emplace();
-    logWarning(lcStore(), QStringLiteral("The secure store could not be decrypted (%1); it was "
+    return aside;
+}
+
+void EncryptedFileStore::noteReset(const QString &asidePath, const QString &reason) {
+    logWarning(lcStore(), QStringLiteral("The secure store could not be read (%1); it was "
                                          "moved aside to %2")
-                              .arg(reason, aside));
-    throw FileSystemError(
-        QStringLiteral("The secure store could not be decrypted (%1); it was moved aside")
-            .arg(reason),
-        aside);
+                              .arg(reason, asidePath));
+    m_notices.append(StoreResetNotice{asidePath, reason});
+    if (m_resetListener) {
+        // A copy: the listener may replace itself.
+        const std::function<void()> listener = m_resetListener;
+        listener();
+    }
+}
+
+QCoro::Task<void> EncryptedFileStore::startOver() {
+    auto self = shared_from_this();
+    auto turn = co_await m_turns.lock();
+    // Errors of the credential store propagate: nothing changes then.
+    const std::optional<QByteArray> stored = co_await m_keySource->readKey();
+    if (stored && stored->size() == keySize) {
+        co_return;  // not locked: the key opens the file (or a damaged file is set aside on use)
+    }
+    const QString reason = stored ? QStringLiteral("its key in the system keychain is damaged")
+                                  : QStringLiteral("the system keychain has no key for it");
+    if (QFile::exists(m_filePath)) {
+        // Told at once: the user learns where the file lies even when
+        // storing the new key fails below.
+        noteReset(moveAside(reason), reason);
+    }
+    forgetKey();
+    m_values.reset();
+    QByteArray fresh(keySize, Qt::Uninitialized);
+    randombytes_buf(fresh.data(), size_t(fresh.size()));
+    // When this fails the store stays locked (a file is aside, no key), and
+    // starting over may be tried again.
+    co_await m_keySource->writeKey(fresh);
+    m_key = fresh;
+    m_values.emplace();
+}
+
+QList<StoreResetNotice> EncryptedFileStore::takeResetNotices() {
+    QList<StoreResetNotice> taken;
+    taken.swap(m_notices);
+    return taken;
+}
+
+void EncryptedFileStore::setResetListener(std::function<void()> listener) {
+    m_resetListener = std::move(listener);
+}
+
+QStringList EncryptedFileStore::asideFiles() const {
+    const QFileInfo info(m_filePath);
+    const QDir folder = info.dir();
+    QStringList paths;
+    const QStringList names =
+        folder.entryList({info.fileName() + QStringLiteral(".unreadable-*")}, QDir::Files);
+    for (const QString &name : names) {
+        paths.append(folder.filePath(name));
+    }
+    return paths;
 }
 
 void EncryptedFileStore::forgetKey() {

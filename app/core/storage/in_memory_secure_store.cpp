@@ -56,4 +56,17 @@ QCoro::Task<void> InMemorySecureStore::remove(QString key) {
     }
 }
 
+QCoro::Task<void> InMemorySecureStore::startOver() {
+    auto self = shared_from_this();
+    m_operations << QStringLiteral("startOver");
+    const std::optional<QString> failure = m_writeFailure;
+    if (!failure) {
+        m_values.clear();
+    }
+    co_await pause();
+    if (failure) {
+        throw StateError(*failure);
+    }
+}
+
 }  // namespace corvane

@@ -8,9 +8,10 @@
 namespace corvane {
 
 // A secure store in memory, for tests and demos: no file, no keychain. It
-// records every operation ("read:KEY", "write:KEY", "remove:KEY") so tests
-// can check order, can fail reads or writes on purpose (StateError with the
-// given text), and can answer after the current event instead of at once.
+// records every operation ("read:KEY", "write:KEY", "remove:KEY",
+// "startOver") so tests can check order, can fail reads or writes on purpose
+// (StateError with the given text), and can answer after the current event
+// instead of at once.
 // Operations take effect in call order when called, as in the real store.
 class InMemorySecureStore final : public SecureStore,
                                   public std::enable_shared_from_this<InMemorySecureStore> {
@@ -21,6 +22,10 @@ public:
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<void> write(QString key, QString value) override;
     QCoro::Task<void> remove(QString key) override;
+    // Empties the store ("startOver" in operations); no notice.
+    QCoro::Task<void> startOver() override;
+    QList<StoreResetNotice> takeResetNotices() override { return {}; }
+    void setResetListener(std::function<void()>) override {}
 
     const QHash<QString, QString> &values() const { return m_values; }
     void setValues(QHash<QString, QString> values) { m_values = std::move(values); }

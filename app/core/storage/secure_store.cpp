@@ -12,4 +12,11 @@ const Provider<std::shared_ptr<SecureStore>> secureStorageProvider{
                                                     std::make_shared<KeychainKeySource>());
     }};
 
+QString StoreResetNotice::text() const {
+    return QStringLiteral(
+               "The secure store could not be read (%1), so the app started over with empty "
+               "settings and keys. The old file was kept at %2.")
+        .arg(reason, asidePath);
+}
+
 }  // namespace corvane

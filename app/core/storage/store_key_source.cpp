@@ -28,6 +28,9 @@ QCoro::Task<void> InMemoryKeySource::writeKey(QByteArray key) {
     if (m_failure) {
         throw StateError(*m_failure);
     }
+    if (m_writeFailure) {
+        throw StateError(*m_writeFailure);
+    }
     m_key = std::move(key);
     co_return;
 }

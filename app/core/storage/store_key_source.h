@@ -33,6 +33,8 @@ public:
     void forgetKey() { m_key.reset(); }
     // While set, every call throws a StateError with this text.
     void setFailure(std::optional<QString> message) { m_failure = std::move(message); }
+    // While set, only writing a key throws a StateError with this text.
+    void setWriteFailure(std::optional<QString> message) { m_writeFailure = std::move(message); }
     // Answers after the current event instead of at once, like a real keychain.
     void setAnswerLater(bool later) { m_answerLater = later; }
     int readCount() const { return m_reads; }
@@ -41,6 +43,7 @@ public:
 private:
     std::optional<QByteArray> m_key;
     std::optional<QString> m_failure;
+    std::optional<QString> m_writeFailure;
     bool m_answerLater = false;
     int m_reads = 0;
     int m_writes = 0;

@@ -409,6 +409,67 @@ private slots:
         QCOMPARE(recovered.value(), 3);
     }
 
+    // A failed reload keeps the earlier value beside the error, so readers
+    // that take "the value when there is one" still see it; value() and
+    // future() report the failure, and the next good load clears the error.
+    void aFailedReloadKeepsTheEarlierValue() {
+        ProviderContainer container;
+        auto first = queueLatch();
+        Subscription subscription = container.listen(latchedProvider, [](const auto &) {});
+        emit first->released(5);
+        settle();
+
+        auto failing = queueLatch();
+        container.invalidate(latchedProvider);
+        QVERIFY(container.read(latchedProvider).isLoading());  // the reload starts
+        emit failing->released(-4);
+        settle();
+        AsyncValue<int> failed = container.read(latchedProvider);
+        QVERIFY(!failed.isLoading());
+        QVERIFY(failed.hasError());
+        QVERIFY(failed.hasValue());
+        QVERIFY(failed.valueOrNull() != nullptr);
+        QCOMPARE(*failed.valueOrNull(), 5);
+        QCOMPARE(failed.valueOr(0), 5);
+        QCOMPARE(failed.errorText(), QStringLiteral("Bad state: load failed with -4"));
+        QCOMPARE(test::raisedText([&] { failed.value(); }),
+                 QStringLiteral("Bad state: load failed with -4"));
+        QCOMPARE(test::raisedText([&] { test::await(container.future(latchedProvider)); }),
+                 QStringLiteral("Bad state: load failed with -4"));
+
+        // Retrying shows both while it runs; success drops the error.
+        auto retry = queueLatch();
+        container.invalidate(latchedProvider);
+        AsyncValue<int> retrying = container.read(latchedProvider);
+        QVERIFY(retrying.isLoading());
+        QVERIFY(retrying.hasError());
+        QCOMPARE(retrying.valueOr(0), 5);
+        emit retry->released(6);
+        settle();
+        AsyncValue<int> recovered = container.read(latchedProvider);
+        QVERIFY(!recovered.hasError());
+        QCOMPARE(recovered.value(), 6);
+    }
+
+    // A factory that throws before its first suspension is a failed load too.
+    void aFactoryThrowingAtOnceKeepsTheEarlierValue() {
+        ProviderContainer container;
+        bool fail = false;
+        const AsyncProvider<int> eager{"eager", [&fail](Ref) -> QCoro::Task<int> {
+                                           if (fail) {
+                                               throw StateError(QStringLiteral("no task"));
+                                           }
+                                           return detail::readyTask<int>(3);
+                                       }};
+        QCOMPARE(test::await(container.future(eager)), 3);
+        fail = true;
+        container.invalidate(eager);
+        const AsyncValue<int> failed = container.read(eager);
+        QVERIFY(!failed.isLoading());
+        QCOMPARE(failed.errorText(), QStringLiteral("Bad state: no task"));
+        QCOMPARE(failed.valueOr(0), 3);
+    }
+
     void futureAwaitsTheSettledValue() {
         ProviderContainer container;
         auto latch = queueLatch();
@@ -582,8 +643,10 @@ private slots:
         settle();
         QVERIFY(!watcher->loading());
         QVERIFY(watcher->hasError());
-        QVERIFY(!watcher->hasValue());
         QCOMPARE(watcher->errorText(), QStringLiteral("Bad state: load failed with -2"));
+        // The earlier value stays visible beside the error.
+        QVERIFY(watcher->hasValue());
+        QCOMPARE(watcher->value(), QVariant(6));
     }
 
     void watcherShowsPlainValuesAndErrors() {

@@ -194,6 +194,24 @@ private slots:
         QTRY_COMPARE(currentLocation(), QStringLiteral("/auth/login"));
     }
 
+    // A session read that fails on reload must not sign the user out: the
+    // earlier value still counts, so the router stays on the signed-in side.
+    void aFailedSessionReloadKeepsTheUserIn() {
+        m_onboarding->open(true);
+        m_session->open(true);
+        QTRY_COMPARE(currentLocation(), QStringLiteral("/home"));
+        const qsizetype before = m_locations.size();
+
+        m_session->fail();
+        m_container->invalidate(authStateProvider);
+        QTRY_VERIFY(!m_container->read(authStateProvider).isLoading());
+        QVERIFY(m_container->read(authStateProvider).hasError());
+        QTRY_COMPARE(currentLocation(), QStringLiteral("/home"));
+        QVERIFY(m_locations.size() > before);
+        QVERIFY2(!m_locations.mid(before).contains(QStringLiteral("/auth/login")),
+                 qPrintable(m_locations.join(',')));
+    }
+
     void keptStartLocation() {
         m_container->overrideWithValue(startLocationProvider, QStringLiteral("/calculator"));
         m_onboarding->open(true);

@@ -5,8 +5,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "core/container/provider_container.h"
 #include "core/storage/encrypted_file_store.h"
 #include "core/storage/store_key_source.h"
+#include "core/storage/store_reset_notices.h"
 #include "fixtures/await_task.h"
 #include "fixtures/test_support.h"
 
@@ -148,15 +150,12 @@ private slots:
         QTest::newRow("truncated") << "truncate";
         QTest::newRow("not ours at all") << "garbage";
         QTest::newRow("other key") << "otherKey";
-        QTest::newRow("key lost") << "lostKey";
-        QTest::newRow("damaged key") << "shortKey";
     }
 
     void unreadableFilesAreMovedAside() {
         QFETCH(QString, damage);
         test::await(openStore()->write("access_token", "token"));
         QByteArray bytes = fileBytes(m_path);
-        const QByteArray oldKey = *m_keys->key();
         if (damage == "magic") {
             bytes[0] = 'X';
         } else if (damage == "version") {
@@ -173,10 +172,6 @@ private slots:
             bytes = QByteArray("{\"access_token\":\"plain\"}");
         } else if (damage == "otherKey") {
             m_keys = std::make_shared<InMemoryKeySource>(QByteArray(32, 'x'));
-        } else if (damage == "lostKey") {
-            m_keys->forgetKey();
-        } else if (damage == "shortKey") {
-            m_keys = std::make_shared<InMemoryKeySource>(QByteArray(16, 'x'));
         }
         writeBytes(m_path, bytes);
 
@@ -195,16 +190,181 @@ private slots:
         QCOMPARE(fileBytes(asidePath), bytes);
         QVERIFY(!QFile::exists(m_path));
 
-        // The store goes on empty and works again.
+        // The user is told once, whoever found it.
+        const QList<StoreResetNotice> notices = store->takeResetNotices();
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(notices.first().asidePath, asidePath);
+        QVERIFY2(notices.first().text().contains(asidePath), qPrintable(notices.first().text()));
+        QVERIFY(store->takeResetNotices().isEmpty());
+
+        // The store goes on empty with the key it has, and works again.
+        const int keyWrites = m_keys->writeCount();
         QCOMPARE(test::await(store->read("access_token")), std::nullopt);
         test::await(store->write("app_language", "en"));
         store.reset();
         QCOMPARE(test::await(openStore()->read("app_language")), std::optional<QString>("en"));
         QCOMPARE(fileBytes(asidePath), bytes);
-        if (damage == "lostKey" || damage == "shortKey") {
-            QCOMPARE(m_keys->key()->size(), 32);
-            QVERIFY(*m_keys->key() != oldKey);
+        QCOMPARE(m_keys->writeCount(), keyWrites);
+    }
+
+    // A keychain without the store's key (locked, or its service not up yet)
+    // must not cost the data: the file stays, nothing gets a fresh key, and
+    // once the key is back the same store object reads it.
+    void aMissingKeyLocksTheStoreUntilItIsBack_data() {
+        QTest::addColumn<bool>("damagedKey");
+        QTest::newRow("key lost") << false;
+        QTest::newRow("damaged key") << true;
+    }
+
+    void aMissingKeyLocksTheStoreUntilItIsBack() {
+        QFETCH(bool, damagedKey);
+        test::await(openStore()->write("access_token", "token"));
+        const QByteArray key = *m_keys->key();
+        const QByteArray before = fileBytes(m_path);
+        m_keys = damagedKey ? std::make_shared<InMemoryKeySource>(QByteArray(16, 'x'))
+                            : std::make_shared<InMemoryKeySource>();
+
+        auto store = openStore();
+        const QString expected = damagedKey
+                                     ? QStringLiteral("its key in the system keychain is damaged")
+                                     : QStringLiteral("the system keychain has no key for it");
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const QString readText = test::raisedText([&] { test::await(store->read("a")); });
+            QVERIFY2(readText.startsWith(QStringLiteral("Bad state: The secure store is locked: ") +
+                                         expected),
+                     qPrintable(readText));
+            QCOMPARE(test::raisedText([&] { test::await(store->write("a", "b")); }), readText);
+            QCOMPARE(test::raisedText([&] { test::await(store->remove("access_token")); }),
+                     readText);
         }
+        QCOMPARE(m_keys->writeCount(), 0);
+        QCOMPARE(fileBytes(m_path), before);
+        QVERIFY(asideFiles(m_path).isEmpty());
+        QVERIFY(store->takeResetNotices().isEmpty());
+
+        test::await(m_keys->writeKey(key));
+        QCOMPARE(test::await(store->read("access_token")), std::optional<QString>("token"));
+    }
+
+    // A file set aside may still open with a key the keychain gives back
+    // later, so it blocks a fresh key as much as the store file does.
+    void noFreshKeyWhileAFileIsAside() {
+        test::await(openStore()->write("access_token", "token"));
+        writeBytes(m_path, "damaged");
+        auto store = openStore();
+        QVERIFY(!test::raisedText([&] { test::await(store->read("a")); }).isEmpty());
+        QCOMPARE(asideFiles(m_path).size(), 1);
+        m_keys->forgetKey();
+
+        auto afterRestart = openStore();
+        QCOMPARE(test::await(afterRestart->read("a")), std::nullopt);  // nothing to decrypt
+        const QString text = test::raisedText([&] { test::await(afterRestart->write("a", "1")); });
+        QVERIFY2(text.startsWith(QStringLiteral("Bad state: The secure store is locked")),
+                 qPrintable(text));
+        QCOMPARE(m_keys->writeCount(), 1);  // only the first key, long ago
+        QVERIFY(!m_keys->key().has_value());
+        QVERIFY(!QFile::exists(m_path));
+    }
+
+    // Giving up on a lost key is the user's call: the old file is kept aside
+    // and reported, and the store works again with a new key.
+    void startingOverKeepsTheOldFile() {
+        test::await(openStore()->write("access_token", "token"));
+        const QByteArray before = fileBytes(m_path);
+        const QByteArray oldKey = *m_keys->key();
+
+        // Nothing to give up while the key is there.
+        auto store = openStore();
+        test::await(store->startOver());
+        QCOMPARE(fileBytes(m_path), before);
+        QCOMPARE(*m_keys->key(), oldKey);
+        QCOMPARE(test::await(store->read("access_token")), std::optional<QString>("token"));
+
+        m_keys->forgetKey();
+        store = openStore();
+        QVERIFY(!test::raisedText([&] { test::await(store->read("access_token")); }).isEmpty());
+        test::await(store->startOver());
+
+        const QStringList aside = asideFiles(m_path);
+        QCOMPARE(aside.size(), 1);
+        const QString asidePath = QFileInfo(m_path).dir().filePath(aside.first());
+        QCOMPARE(fileBytes(asidePath), before);
+        const QList<StoreResetNotice> notices = store->takeResetNotices();
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(notices.first().asidePath, asidePath);
+        QCOMPARE(notices.first().reason, QStringLiteral("the system keychain has no key for it"));
+
+        QCOMPARE(m_keys->key()->size(), 32);
+        QVERIFY(*m_keys->key() != oldKey);
+        QCOMPARE(test::await(store->read("access_token")), std::nullopt);
+        test::await(store->write("app_language", "ru"));
+        store.reset();
+        QCOMPARE(test::await(openStore()->read("app_language")), std::optional<QString>("ru"));
+        QCOMPARE(fileBytes(asidePath), before);
+    }
+
+    // A new key that cannot be stored leaves the store locked, and the user
+    // still learns where the old file went.
+    void startingOverWithoutAWritableKeychainLosesNothing() {
+        test::await(openStore()->write("access_token", "token"));
+        const QByteArray before = fileBytes(m_path);
+        m_keys->forgetKey();
+        m_keys->setWriteFailure(QStringLiteral("keychain read-only"));
+
+        auto store = openStore();
+        QCOMPARE(test::raisedText([&] { test::await(store->startOver()); }),
+                 QStringLiteral("Bad state: keychain read-only"));
+        const QStringList aside = asideFiles(m_path);
+        QCOMPARE(aside.size(), 1);
+        const QString asidePath = QFileInfo(m_path).dir().filePath(aside.first());
+        QCOMPARE(fileBytes(asidePath), before);
+        const QList<StoreResetNotice> notices = store->takeResetNotices();
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(notices.first().asidePath, asidePath);
+
+        const QString text = test::raisedText([&] { test::await(store->write("a", "1")); });
+        QVERIFY2(text.startsWith(QStringLiteral("Bad state: The secure store is locked")),
+                 qPrintable(text));
+
+        m_keys->setWriteFailure(std::nullopt);
+        test::await(store->startOver());
+        test::await(store->write("a", "1"));
+        QCOMPARE(test::await(openStore()->read("a")), std::optional<QString>("1"));
+        QCOMPARE(fileBytes(asidePath), before);
+    }
+
+    // The notices reach the app through a provider, also when the reset is
+    // found after start-up, and each only once.
+    void resetNoticesReachTheProviderOnce() {
+        test::await(openStore()->write("access_token", "token"));
+        auto store = openStore();
+        ProviderContainer container;
+        container.overrideWithValue(secureStorageProvider, std::shared_ptr<SecureStore>(store));
+        QVERIFY(container.read(storeResetNoticesProvider).isEmpty());
+        QList<int> seen;
+        Subscription subscription = container.listen(
+            storeResetNoticesProvider,
+            [&seen](const QList<StoreResetNotice> &notices) { seen << int(notices.size()); });
+
+        writeBytes(m_path, "damaged");
+        // Whoever reads first swallows the error, as a loading screen might.
+        QVERIFY(!test::raisedText([&] { test::await(store->read("a")); }).isEmpty());
+        QTRY_COMPARE(container.read(storeResetNoticesProvider).size(), 1);
+        const StoreResetNotice notice = container.read(storeResetNoticesProvider).first();
+        QCOMPARE(notice.asidePath, QFileInfo(m_path).dir().filePath(asideFiles(m_path).first()));
+        QVERIFY(store->takeResetNotices().isEmpty());  // handed out already
+
+        container.notifier(storeResetNoticesProvider)->acknowledge();
+        QVERIFY(container.read(storeResetNoticesProvider).isEmpty());
+        QCOMPARE(seen, (QList<int>{1, 0}));
+
+        // A notifier built later still gets a notice nobody took.
+        writeBytes(m_path, "damaged again");
+        auto other = openStore();
+        QVERIFY(!test::raisedText([&] { test::await(other->read("a")); }).isEmpty());
+        ProviderContainer later;
+        later.overrideWithValue(secureStorageProvider, std::shared_ptr<SecureStore>(other));
+        QCOMPARE(later.read(storeResetNoticesProvider).size(), 1);
     }
 
     void aFailingKeychainLeavesTheFileAlone() {

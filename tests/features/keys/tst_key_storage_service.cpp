@@ -1,6 +1,6 @@
-// The key store on an in-memory secure store: loading never fails, changes
-// are read-modify-write, store failures reach the caller, and a failed read
-// never turns into a save that drops the stored keys.
+// The key store on an in-memory secure store: bad data loads as an empty
+// list, changes are read-modify-write, failures of the store itself reach the
+// caller, and a failed read never turns into a save that drops the stored keys.
 #include <QTest>
 #include <memory>
 
@@ -104,11 +104,14 @@ private slots:
         QCOMPARE(fixture.store->operations(), QStringList{"read:" + kKey});
     }
 
-    void unreadableStoreLoadsEmptyButRefusesChanges() {
+    // A store that cannot be read is an error, not "no keys": the list must
+    // not look empty while the keys are merely locked away.
+    void unreadableStoreFailsLoadsAndRefusesChanges() {
         const QString before = stored({key("a", 1), key("b", 2)});
         Fixture fixture({{kKey, before}});
         fixture.store->setReadFailure(QStringLiteral("keychain locked"));
-        QVERIFY(test::await(fixture.service->loadAll()).isEmpty());
+        QCOMPARE(test::raisedText([&] { test::await(fixture.service->loadAll()); }),
+                 QStringLiteral("Bad state: keychain locked"));
 
         QCOMPARE(test::raisedText([&] { test::await(fixture.service->add(key("c", 3))); }),
                  QStringLiteral("Bad state: keychain locked"));
@@ -221,6 +224,26 @@ private slots:
         container.invalidate(externalKeysProvider);
         QCOMPARE(ids(test::await(container.future(externalKeysProvider))), (QStringList{"b", "a"}));
         QCOMPARE(container.read(keyStorageProvider), service);
+    }
+
+    void externalKeysShowAStoreFailureAsAnError() {
+        auto store = std::make_shared<InMemorySecureStore>(Values{{kKey, stored({key("a", 1)})}});
+        store->setAnswerLater(true);
+        store->setReadFailure(QStringLiteral("keychain locked"));
+        ProviderContainer container;
+        container.overrideWithValue(secureStorageProvider, std::shared_ptr<SecureStore>(store));
+
+        QCOMPARE(test::raisedText([&] { test::await(container.future(externalKeysProvider)); }),
+                 QStringLiteral("Bad state: keychain locked"));
+        const AsyncValue<QList<ExternalVpnKey>> failed = container.read(externalKeysProvider);
+        QVERIFY(failed.hasError());
+        QVERIFY(!failed.hasValue());
+        QCOMPARE(failed.errorText(), QStringLiteral("Bad state: keychain locked"));
+
+        // Once the store answers again, the next load shows the keys.
+        store->setReadFailure(std::nullopt);
+        container.invalidate(externalKeysProvider);
+        QCOMPARE(ids(test::await(container.future(externalKeysProvider))), QStringList{"a"});
     }
 };
 

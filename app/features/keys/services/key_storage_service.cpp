@@ -1,8 +1,6 @@
 #include "features/keys/services/key_storage_service.h"
 
 #include "core/constants/storage.h"
-#include "core/errors/errors.h"
-#include "core/logging/log.h"
 #include "core/storage/secure_store.h"
 #include "features/keys/services/key_list_codec.h"
 
@@ -49,20 +47,8 @@ KeyStorageService::KeyStorageService(std::shared_ptr<SecureStore> store)
 
 QCoro::Task<QList<ExternalVpnKey>> KeyStorageService::loadAll() {
     auto self = shared_from_this();
-    std::optional<QString> stored;
-    try {
-        stored = co_await m_store->read(StorageKeys::externalKeys);
-    } catch (const AppError &error) {
-        // The list shows empty; changes read again and fail loudly.
-        logWarning(lcKeys(), QStringLiteral("The imported keys could not be read: ") +
-                                 error.displayText());
-        co_return QList<ExternalVpnKey>();
-    }
-    co_return decodeKeyList(stored.value_or(QString()));
-}
-
-QCoro::Task<QList<ExternalVpnKey>> KeyStorageService::loadForChange() {
-    auto self = shared_from_this();
+    // A store that cannot be read raises: shown as "no keys" the user would
+    // think them gone, and a change built on that empty list would drop them.
     const std::optional<QString> stored = co_await m_store->read(StorageKeys::externalKeys);
     co_return decodeKeyList(stored.value_or(QString()));
 }
@@ -76,7 +62,7 @@ QCoro::Task<void> KeyStorageService::add(ExternalVpnKey key) {
     auto self = shared_from_this();
     co_await waitForTurn();
     const Turn turn(this);
-    QList<ExternalVpnKey> keys = co_await loadForChange();
+    QList<ExternalVpnKey> keys = co_await loadAll();
     keys.removeIf([&key](const ExternalVpnKey &stored) { return stored.id == key.id; });
     keys.prepend(std::move(key));
     co_await saveAll(std::move(keys));
@@ -86,7 +72,7 @@ QCoro::Task<void> KeyStorageService::remove(QString id) {
     auto self = shared_from_this();
     co_await waitForTurn();
     const Turn turn(this);
-    QList<ExternalVpnKey> keys = co_await loadForChange();
+    QList<ExternalVpnKey> keys = co_await loadAll();
     keys.removeIf([&id](const ExternalVpnKey &stored) { return stored.id == id; });
     co_await saveAll(std::move(keys));
 }
@@ -95,7 +81,7 @@ QCoro::Task<void> KeyStorageService::updateName(QString id, QString name) {
     auto self = shared_from_this();
     co_await waitForTurn();
     const Turn turn(this);
-    QList<ExternalVpnKey> keys = co_await loadForChange();
+    QList<ExternalVpnKey> keys = co_await loadAll();
     for (ExternalVpnKey &stored : keys) {
         if (stored.id == id) {
             stored = stored.copyWith(name);

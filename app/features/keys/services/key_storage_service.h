@@ -19,9 +19,9 @@ class KeyStorageService : public std::enable_shared_from_this<KeyStorageService>
 public:
     explicit KeyStorageService(std::shared_ptr<SecureStore> store);
 
-    // The stored keys, newest first. Never fails: a store that cannot be
-    // read, or holds nothing readable, gives an empty list, and a record that
-    // does not read is left out.
+    // The stored keys, newest first. Stored data that does not read gives an
+    // empty list, and a record that does not read is left out; a store that
+    // cannot be read at all raises its error.
     QCoro::Task<QList<ExternalVpnKey>> loadAll();
     // Replaces the whole stored list. Write failures of the store propagate.
     QCoro::Task<void> saveAll(QList<ExternalVpnKey> keys);
@@ -44,10 +44,6 @@ private:
     };
     TurnAwaiter waitForTurn() { return TurnAwaiter{this}; }
     void endTurn();
-
-    // The list for a change: unlike loadAll, a failed read raises, so the
-    // following save can never replace keys that were merely unreadable.
-    QCoro::Task<QList<ExternalVpnKey>> loadForChange();
 
     std::shared_ptr<SecureStore> m_store;
     bool m_changing = false;
