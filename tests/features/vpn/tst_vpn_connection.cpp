@@ -68,11 +68,9 @@ void TestVpnConnection::connectsCopiesStatisticsAndStopsWhenTheServiceRefuses() 
     {
         ProviderContainer container;
         container.overrideWithValue(
-            vpnEngineProvider,
-            std::make_shared<WindowsVpnEngine>(
-                VpnEngineOptions{standInCorePath(), m_data.path(), timings}));
-        container.overrideWithValue(secureStorageProvider,
-                                    std::make_shared<InMemorySecureStore>());
+            vpnEngineProvider, std::make_shared<WindowsVpnEngine>(
+                                   VpnEngineOptions{standInCorePath(), m_data.path(), timings}));
+        container.overrideWithValue(secureStorageProvider, std::make_shared<InMemorySecureStore>());
         container.overrideWithValue(vpnApiServiceProvider, api);
         container.overrideProvider(vpnNotifierProvider, [] {
             return std::make_unique<VpnNotifier>(VpnNotifierTimings{100ms, 400ms});

@@ -53,8 +53,8 @@ QCoro::Task<> AuthNotifier::registerDeviceOrRollback(Ref ref, std::optional<QStr
     }
 }
 
-QCoro::Task<> AuthNotifier::runOperation(Ref ref, Operation operation, QString first, QString second,
-                                 std::optional<QString> third) {
+QCoro::Task<> AuthNotifier::runOperation(Ref ref, Operation operation, QString first,
+                                         QString second, std::optional<QString> third) {
     std::shared_ptr<AuthService> service = ref.read(authServiceProvider);
     switch (operation) {
         case Operation::emailLogin: {
@@ -86,7 +86,7 @@ QCoro::Task<> AuthNotifier::runOperation(Ref ref, Operation operation, QString f
 }
 
 QCoro::Task<> AuthNotifier::guarded(Operation operation, QString first, QString second,
-                                     std::optional<QString> third) {
+                                    std::optional<QString> third) {
     QPointer<AuthNotifier> self(this);
     const Ref ref = this->ref();
     setState(AuthStatus{AuthStatus::Kind::loading, nullptr});

@@ -62,9 +62,9 @@ private:
         verifyTelegramCode
     };
     QCoro::Task<> guarded(Operation operation, QString first, QString second,
-                           std::optional<QString> third);
+                          std::optional<QString> third);
     static QCoro::Task<> runOperation(Ref ref, Operation operation, QString first, QString second,
-                              std::optional<QString> third);
+                                      std::optional<QString> third);
 };
 
 extern const NotifierProvider<AuthNotifier> authNotifierProvider;

@@ -83,8 +83,8 @@ VpnState VpnNotifier::build() {
     m_engine = ref().watch(vpnEngineProvider);
     m_stateTextSub =
         QObject::connect(m_engine.get(), &VpnEngine::stateText, this, &VpnNotifier::onEngineState);
-    m_stateErrorSub = QObject::connect(m_engine.get(), &VpnEngine::stateError, this,
-                                       &VpnNotifier::onEngineError);
+    m_stateErrorSub =
+        QObject::connect(m_engine.get(), &VpnEngine::stateError, this, &VpnNotifier::onEngineError);
 
     m_statsCopyTimer = new QTimer(this);
     m_statsCopyTimer->setInterval(m_timings.statsCopyInterval);
@@ -162,7 +162,7 @@ void VpnNotifier::copyStats() {
 }
 
 QCoro::Task<void> VpnNotifier::connectConfig(std::function<QByteArray()> buildConfig,
-                                              bool loginOnly, std::optional<qint64> regionId) {
+                                             bool loginOnly, std::optional<qint64> regionId) {
     cancelProfileLookup();
     m_connecting = true;
     const int g = ++m_connectGeneration;
@@ -303,7 +303,7 @@ void VpnNotifier::cancelProfileLookup() {
 }
 
 QCoro::Task<void> VpnNotifier::restartOwned(std::function<QCoro::Task<void>()> start,
-                                             CanStart canStart) {
+                                            CanStart canStart) {
     QPointer<VpnNotifier> self(this);
     // The disconnect has cancelled every lookup by the time it returns its
     // task; a lookup begun after this point vetoes the start.
@@ -384,8 +384,8 @@ QCoro::Task<bool> VpnNotifier::reconnectCurrent(std::shared_ptr<VpnApiService> a
 }
 
 QCoro::Task<void> VpnNotifier::checkSubscription() {
-    if (!alive() || !state().isConnected() || m_externalConnection ||
-        state().subscriptionExpired || m_checkingSubscription) {
+    if (!alive() || !state().isConnected() || m_externalConnection || state().subscriptionExpired ||
+        m_checkingSubscription) {
         co_return;
     }
     std::shared_ptr<VpnApiService> api;
@@ -409,8 +409,7 @@ QCoro::Task<void> VpnNotifier::checkSubscription() {
     if (!self) {
         co_return;
     }
-    if (refused && self->alive() && self->m_connectGeneration == g &&
-        !self->m_externalConnection) {
+    if (refused && self->alive() && self->m_connectGeneration == g && !self->m_externalConnection) {
         self->cancelProfileLookup();
         std::shared_ptr<VpnEngine> engine = self->m_engine;
         bool stopped = true;
