@@ -29,6 +29,8 @@ CORVANE_PACKAGES=(
   xvfb
   xauth
   g++-mingw-w64-x86-64-win32
+  clang-format-14
+  qt6-declarative-dev-tools
   dbus
   gnome-keyring
   libsecret-1-0
