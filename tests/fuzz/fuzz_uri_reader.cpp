@@ -1,7 +1,9 @@
 // libFuzzer target: the URI reader under every share link and profile link.
 // Any text must either give parts or raise FormatError; the parts must be the
-// text's own pieces (scheme and host lower-cased), and percent-decoding must
+// text's own pieces (scheme and host with ASCII letters lower-cased, as a
+// standard URI parser leaves other letters alone), and percent-decoding must
 // undo percent-encoding.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -22,6 +24,11 @@ void check(bool condition) {
     }
 }
 
+bool hasAsciiCapital(const QString &text) {
+    return std::any_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z'); });
+}
+
 void checkParts(const QString &input) {
     ParsedUri uri;
     try {
@@ -29,8 +36,7 @@ void checkParts(const QString &input) {
     } catch (const FormatError &) {
         return;
     }
-    check(uri.scheme == uri.scheme.toLower());
-    check(uri.host == uri.host.toLower());
+    check(!hasAsciiCapital(uri.scheme) && !hasAsciiCapital(uri.host));
     check(!uri.hostIsIpv6 || (!uri.host.isEmpty() && !uri.host.contains(QLatin1Char('['))));
     check(!uri.port || (*uri.port >= 0 && *uri.port <= 0x7FFFFFFF));
     check(input.contains(uri.path) && input.contains(uri.userInfo));
