@@ -6,13 +6,13 @@
 #include <cstdio>
 
 #include "command.h"
+#include "core/api/subscription_model.h"
+#include "core/api/user_model.h"
+#include "core/api/vpn_api_providers.h"
 #include "core/container/provider_container.h"
 #include "core/errors/errors.h"
 #include "features/auth/providers/auth_notifier.h"
 #include "features/auth/providers/auth_providers.h"
-#include "core/api/subscription_model.h"
-#include "core/api/user_model.h"
-#include "core/api/vpn_api_providers.h"
 
 #ifdef Q_OS_UNIX
 #include <termios.h>

@@ -8,15 +8,15 @@
 #include <optional>
 
 #include "command.h"
+#include "core/api/region_model.h"
+#include "core/api/vpn_api_providers.h"
+#include "core/api/vpn_api_service.h"
 #include "core/container/provider_container.h"
 #include "core/errors/errors.h"
 #include "core/providers/settings.h"
 #include "core/utils/diagnostic_text.h"
-#include "core/api/region_model.h"
-#include "core/api/vpn_api_providers.h"
 #include "features/vpn/services/access_reuse.h"
 #include "features/vpn/services/desktop_vpn_engine.h"
-#include "core/api/vpn_api_service.h"
 #include "features/vpn/services/vpn_service.h"
 #include "stop_signals.h"
 

@@ -5,13 +5,13 @@
 #include <QTimer>
 #include <coroutine>
 
+#include "core/api/vpn_api_providers.h"
+#include "core/api/vpn_api_service.h"
 #include "core/http/http_error.h"
 #include "core/providers/settings.h"
 #include "core/utils/diagnostic_text.h"
-#include "core/api/vpn_api_providers.h"
 #include "features/vpn/services/access_reuse.h"
 #include "features/vpn/services/desktop_vpn_engine.h"
-#include "core/api/vpn_api_service.h"
 #include "features/vpn/services/windows_config.h"
 
 namespace corvane {
