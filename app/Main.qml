@@ -14,7 +14,11 @@ Rectangle {
         anchors.fill: parent
 
         function sync() {
+            // App.router is a plain QObject to QML (the router is not a QML type),
+            // so the linter cannot see its properties.
+            // qmllint disable type
             show(App.router ? App.router.rootPages : []);
+            // qmllint enable type
         }
     }
 

@@ -11,12 +11,12 @@
 #include <cstdio>
 
 #include "core/config/app_version.h"
-#include "corvane_product.h"
 #include "core/container/provider_container.h"
 #include "core/logging/log.h"
 #include "core/router/route_table.h"
 #include "core/router/router.h"
 #include "core/router/router_provider.h"
+#include "corvane_product.h"
 #include "l10n/language_installer.h"
 #include "shared/controls/snack_bar_service.h"
 

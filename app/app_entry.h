@@ -14,8 +14,11 @@ class QSystemTrayIcon;
 
 // Puts a backdrop material on a native window (a HWND on Windows). Returns
 // false when the window manager refuses it.
+// (clang-format 14 misreads a function pointer type after extern "C".)
+// clang-format off
 extern "C" using CorvaneBackdropFunction = bool (*)(void *nativeWindow, int effect,
                                                     unsigned int tint, bool dark);
+// clang-format on
 
 struct CorvaneHostContext {
     // The main window, created hidden; the application shows it.
@@ -38,4 +41,6 @@ struct CorvaneHostContext {
 inline constexpr char kCorvaneAppEntryName[] = "corvane_app_main";
 
 // Returns 0 when the application's root was created; non-zero otherwise.
+// clang-format off
 extern "C" using CorvaneAppEntry = int (*)(CorvaneHostContext *context);
+// clang-format on

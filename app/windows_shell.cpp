@@ -8,9 +8,9 @@
 #include "core/container/provider_container.h"
 #include "core/errors/errors.h"
 #include "core/logging/log.h"
-#include "corvane_product.h"
 #include "core/platform/backdrop_service.h"
 #include "core/platform/window_manager.h"
+#include "corvane_product.h"
 #include "features/vpn/services/vpn_engine.h"
 #include "features/vpn/services/vpn_service.h"
 

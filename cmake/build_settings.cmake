@@ -10,3 +10,7 @@ set(CORVANE_PROBE_TRACE_URL "https://www.cloudflare.com/cdn-cgi/trace" CACHE STR
 set(CORVANE_DOH_ADBLOCK_HOST "dns.adguard-dns.com" CACHE STRING "Ad-blocking DNS-over-HTTPS resolver host")
 set(CORVANE_DOH_GENERAL_HOST "cloudflare-dns.com" CACHE STRING "General DNS-over-HTTPS resolver host")
 set(CORVANE_IP_ECHO_URL "https://api.ipify.org?format=json" CACHE STRING "Public IP echo service")
+
+# The app reads the defaults from a generated header (the fuzz build too).
+configure_file("${PROJECT_SOURCE_DIR}/app/core/config/build_defaults.h.in"
+  "${CORVANE_GENERATED_DIR}/core/config/build_defaults.h" @ONLY)

@@ -30,6 +30,8 @@ CORVANE_PACKAGES=(
   xvfb
   xauth
   g++-mingw-w64-x86-64-win32
+  clang-format-14
+  qt6-declarative-dev-tools
   dbus
   gnome-keyring
   libsecret-1-0
@@ -69,32 +71,17 @@ corvane_build() {
   fi
 }
 
-# corvane_win32_check PRESET
+# corvane_win32_check
 # Cross-compiles the host's Windows files (Win32 and the standard library
-# only) and the application's Windows child-process file with mingw-w64, together with a small console program that calls the
-# single-instance and job-object code, and the resource script (manifest,
-# icon, version block). Runs the program when wine is present.
+# only), the resource script and the application's Windows child-process file
+# with mingw-w64 (preset mingw, tests/host/win32/CMakeLists.txt), together
+# with a small console program over the single-instance and job-object code.
+# Runs the program when wine is present.
 corvane_win32_check() {
-  local preset=$1
-  local out="build/$preset/win32-check"
-  local cxx=x86_64-w64-mingw32-g++
-  local windres=x86_64-w64-mingw32-windres
-  if command -v x86_64-w64-mingw32-g++-win32 >/dev/null; then
-    cxx=x86_64-w64-mingw32-g++-win32
-  fi
-  mkdir -p "$out"
-  "$cxx" -std=c++20 -Wall -Wextra -Werror -municode -DUNICODE -D_UNICODE \
-    -Ihost -I"build/$preset/generated" \
-    host/startup.cpp host/platform/win32/*.cpp tests/host/win32/win32_startup_check.cpp \
-    -static -lshell32 -ldwmapi -ladvapi32 -lole32 -luser32 \
-    -o "$out/win32_startup_check.exe"
-  # The application's Windows pieces of running the core, compiled only.
-  "$cxx" -std=c++20 -Wall -Wextra -Werror -municode -DUNICODE -D_UNICODE -Iapp \
-    -c app/core/platform/win32/child_process_win32.cpp -o "$out/child_process_win32.o"
-  "$windres" -Ihost/resources -Ihost/platform/win32 -I"build/$preset/generated" \
-    host/platform/win32/corvane_vpn.rc -O coff -o "$out/corvane_vpn_resources.o"
-  echo "Windows host files compile with mingw-w64: $out/win32_startup_check.exe"
+  corvane_build mingw >/dev/null
+  local program=build/mingw/bin/win32_startup_check.exe
+  echo "Windows host files compile with mingw-w64: $program"
   if command -v wine >/dev/null; then
-    WINEDEBUG=-all wine "$out/win32_startup_check.exe"
+    WINEDEBUG=-all wine "$program"
   fi
 }

@@ -4,6 +4,8 @@
 # refreshes the .ts file from the sources with lupdate (the same options as
 # below), and the test run checks that it is complete and current.
 find_package(Qt6 REQUIRED COMPONENTS LinguistTools)
+# Every C++ source the folders listed for the library (absolute paths).
+get_target_property(APP_SOURCES app SOURCES)
 # The QML files are named here: lupdate would otherwise see only the C++
 # sources of the target and drop every QML text from the .ts file.
 qt_add_translations(app

@@ -8,13 +8,13 @@
 #include <memory>
 
 #include "app.h"
-#include "shared/controls/snack_bar_service.h"
 #include "core/container/provider_container.h"
 #include "core/providers/locale_provider.h"
 #include "core/providers/onboarding_provider.h"
 #include "core/storage/in_memory_secure_store.h"
 #include "core/storage/secure_store.h"
 #include "features/auth/providers/auth_providers.h"
+#include "shared/controls/snack_bar_service.h"
 
 using namespace corvane;
 
@@ -55,11 +55,10 @@ public:
     Q_INVOKABLE void postSnackBar(const QString &text, const QString &kind, bool closable,
                                   const QString &actionLabel) {
         SnackBarMessage message{text};
-        message.kind = kind == QLatin1String("failure")   ? SnackBarMessage::Kind::Failure
-                       : kind == QLatin1String("success") ? SnackBarMessage::Kind::Success
-                       : kind == QLatin1String("information")
-                           ? SnackBarMessage::Kind::Information
-                           : SnackBarMessage::Kind::Neutral;
+        message.kind = kind == QLatin1String("failure")       ? SnackBarMessage::Kind::Failure
+                       : kind == QLatin1String("success")     ? SnackBarMessage::Kind::Success
+                       : kind == QLatin1String("information") ? SnackBarMessage::Kind::Information
+                                                              : SnackBarMessage::Kind::Neutral;
         message.closable = closable;
         message.actionLabel = actionLabel;
         if (!actionLabel.isEmpty()) {

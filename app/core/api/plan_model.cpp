@@ -3,8 +3,8 @@
 #include <QRegularExpression>
 #include <cmath>
 
-#include "core/errors/errors.h"
 #include "core/api/model_json.h"
+#include "core/errors/errors.h"
 
 namespace corvane {
 

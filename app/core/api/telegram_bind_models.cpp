@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
-#include "core/utils/date_time_text.h"
 #include "core/api/model_json.h"
+#include "core/utils/date_time_text.h"
 
 namespace corvane {
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <optional>
 
+#include "core/api/vpn_api_service.h"
 #include "core/container/provider_container.h"
 #include "core/json/ordered_json.h"
-#include "core/api/vpn_api_service.h"
 
 namespace corvane {
 

@@ -1,8 +1,8 @@
 #include "core/api/vpn_api_service.h"
 
+#include "core/api/model_json.h"
 #include "core/http/http_client.h"
 #include "core/http/http_error.h"
-#include "core/api/model_json.h"
 
 namespace corvane {
 

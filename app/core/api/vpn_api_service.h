@@ -6,13 +6,13 @@
 #include <memory>
 #include <optional>
 
-#include "core/json/ordered_json.h"
 #include "core/api/plan_model.h"
 #include "core/api/region_model.h"
 #include "core/api/subscription_model.h"
 #include "core/api/telegram_bind_models.h"
 #include "core/api/user_model.h"
 #include "core/api/vpn_access_model.h"
+#include "core/json/ordered_json.h"
 
 namespace corvane {
 

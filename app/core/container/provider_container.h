@@ -34,7 +34,8 @@
 //
 //   // header:  extern const AsyncProvider<UserModel> meProvider;
 //   // source:
-//   const AsyncProvider<UserModel> meProvider{QStringLiteral("meProvider"), [](Ref ref) -> QCoro::Task<UserModel> {
+//   const AsyncProvider<UserModel> meProvider{
+//       QStringLiteral("meProvider"), [](Ref ref) -> QCoro::Task<UserModel> {
 //       auto api = ref.watch(vpnApiServiceProvider);   // std::shared_ptr<VpnApiService>
 //       co_return co_await api->getMe();
 //   }};

@@ -32,8 +32,8 @@ RoutePage RoutePage::forMatch(const RouteMatch &match) {
                                     : match.route->qmlFile);
     page.location = match.location;
     page.path = match.path;
-    page.placement = match.route->placement == RoutePlacement::Shell ? Placement::Shell
-                                                                     : Placement::StandAlone;
+    page.placement =
+        match.route->placement == RoutePlacement::Shell ? Placement::Shell : Placement::StandAlone;
     page.transition = match.route->transition == RouteTransition::EasedFade ? Transition::Eased
                                                                             : Transition::Plain;
     page.arguments = match.arguments;

@@ -66,7 +66,8 @@ const std::vector<RouteDefinition> &routeTable() {
     using Source = RouteParameter::Source;
     using Kind = RouteParameter::Kind;
     // Path, screen, QML file (empty: not built yet), placement, transition,
-    // arguments, parent.
+    // arguments, parent. Kept as rows, one a screen.
+    // clang-format off
     static const std::vector<RouteDefinition> table = {
         {"/onboarding", "OnboardingScreen", "features/onboarding/screens/OnboardingScreen.qml",
          P::StandAlone, T::PlainFade, {}, {}},
@@ -102,6 +103,7 @@ const std::vector<RouteDefinition> &routeTable() {
          {{"uri", Source::Query, Kind::OptionalText}}, "/keys"},
         {"/keys/scan", "QrScanScreen", {}, P::Shell, T::EasedFade, {}, "/keys"},
     };
+    // clang-format on
     return table;
 }
 
@@ -124,20 +126,20 @@ std::optional<RouteMatch> matchLocation(const QString &location) {
                 text = queryParameter(location, parameter.name);
             }
             switch (parameter.kind) {
-            case RouteParameter::Kind::Text:
-                match.arguments.insert(parameter.name, text.value_or(QString()));
-                break;
-            case RouteParameter::Kind::OptionalText:
-                if (text) {
-                    match.arguments.insert(parameter.name, *text);
+                case RouteParameter::Kind::Text:
+                    match.arguments.insert(parameter.name, text.value_or(QString()));
+                    break;
+                case RouteParameter::Kind::OptionalText:
+                    if (text) {
+                        match.arguments.insert(parameter.name, *text);
+                    }
+                    break;
+                case RouteParameter::Kind::Integer: {
+                    bool ok = false;
+                    const int number = text.value_or(QString()).toInt(&ok, 10);
+                    match.arguments.insert(parameter.name, ok ? number : 0);
+                    break;
                 }
-                break;
-            case RouteParameter::Kind::Integer: {
-                bool ok = false;
-                const int number = text.value_or(QString()).toInt(&ok, 10);
-                match.arguments.insert(parameter.name, ok ? number : 0);
-                break;
-            }
             }
         }
         return match;

@@ -179,9 +179,8 @@ void Router::back() {
 
 void Router::settleResults(quint64 poppedSerial, const QVariant &result) {
     const auto gone = [this](const std::shared_ptr<PendingResult> &pending) {
-        return std::none_of(m_pages.cbegin(), m_pages.cend(), [&](const RoutePage &page) {
-            return page.serial == pending->serial;
-        });
+        return std::none_of(m_pages.cbegin(), m_pages.cend(),
+                            [&](const RoutePage &page) { return page.serial == pending->serial; });
     };
     std::vector<std::shared_ptr<PendingResult>> kept;
     for (const auto &pending : m_pending) {

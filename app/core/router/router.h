@@ -3,8 +3,8 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QObject>
-#include <QVariant>
 #include <QString>
+#include <QVariant>
 #include <QVariantList>
 #include <memory>
 #include <optional>

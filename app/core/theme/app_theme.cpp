@@ -46,8 +46,8 @@ QString AppTheme::iconFontFamily() const {
         const QStringList paths = {
             QDir(QCoreApplication::applicationDirPath())
                 .filePath(QStringLiteral("data/fonts/MaterialIcons-Regular.ttf")),
-            QStringLiteral(
-                "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"),
+            QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/"
+                           "MaterialIcons-Regular.ttf"),
         };
         for (const QString &path : paths) {
             if (!QFile::exists(path)) {

@@ -31,6 +31,10 @@ const std::vector<Replacement> &replacements() {
     using Re = QRegularExpression;
     const auto ci = Re::CaseInsensitiveOption;
     static const std::vector<Replacement> rules = {
+        // Terminal colour codes go first: removed after the others, a code
+        // inside a link or a token ("vle\x1b[0mss://...") would join the
+        // pieces into a secret that no earlier step had seen.
+        {Re(QStringLiteral(R"(\x1b\[[0-9;]*m)")), QString()},
         {Re(withUnicodeSpace(
                 R"((?:vless|vmess|trojan|ss|ssr|hysteria2?|hy2|tuic|wireguard)://[^{WS}"<>]+)"),
             ci),
@@ -49,7 +53,6 @@ const std::vector<Replacement> &replacements() {
         {Re(QStringLiteral(R"(\beyJ[A-Za-z0-9_-]+\.[A-Za-z0-9_-]+\.[A-Za-z0-9_-]+\b)")),
          QStringLiteral("[token hidden]")},
         {Re(QStringLiteral(R"(/connect/[A-Za-z0-9_-]+)")), QStringLiteral("/connect/[hidden]")},
-        {Re(QStringLiteral(R"(\x1b\[[0-9;]*m)")), QString()},
     };
     return rules;
 }

@@ -35,9 +35,13 @@ Item {
     Loader {
         anchors.fill: parent
         active: !icon.fromFont
+        // A loaded component reaching the id around it: Qt 6.4's qmllint
+        // calls that unqualified.
+        // qmllint disable unqualified
         sourceComponent: FallbackIcon {
             name: icon.name
             color: icon.color
         }
+        // qmllint enable unqualified
     }
 }

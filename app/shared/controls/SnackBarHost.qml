@@ -19,6 +19,9 @@ Item {
         anchors.bottom: parent.bottom
         anchors.margins: 16
         anchors.bottomMargin: 80
+        // The loaded bar reaches `host` around it: Qt 6.4's qmllint calls
+        // that unqualified.
+        // qmllint disable unqualified
         sourceComponent: Rectangle {
             id: bar
             objectName: "snackBar"
@@ -123,5 +126,6 @@ Item {
                 }
             }
         }
+        // qmllint enable unqualified
     }
 }

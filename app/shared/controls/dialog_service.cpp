@@ -75,9 +75,8 @@ QCoro::Task<DialogService::PromptAnswer> DialogService::ask(QObject *owner, Requ
         pending->settle(DialogAnswer::Gone, QString());
     } else {
         const Pending *key = pending.get();
-        pending->ownerWatch = connect(owner, &QObject::destroyed, this, [this, key] {
-            ownerGone(key);
-        });
+        pending->ownerWatch =
+            connect(owner, &QObject::destroyed, this, [this, key] { ownerGone(key); });
         m_waiting.push_back(pending);
         if (!m_current) {
             showNext();
@@ -166,7 +165,6 @@ QString DialogService::initialText() const {
 }
 
 const Provider<std::shared_ptr<DialogService>> dialogServiceProvider{
-    QStringLiteral("dialogServiceProvider"),
-    [](Ref) { return std::make_shared<DialogService>(); }};
+    QStringLiteral("dialogServiceProvider"), [](Ref) { return std::make_shared<DialogService>(); }};
 
 }  // namespace corvane

@@ -36,14 +36,14 @@ QString SnackBarService::kindName() const {
         return QStringLiteral("neutral");
     }
     switch (m_current->kind) {
-    case SnackBarMessage::Kind::Failure:
-        return QStringLiteral("failure");
-    case SnackBarMessage::Kind::Success:
-        return QStringLiteral("success");
-    case SnackBarMessage::Kind::Information:
-        return QStringLiteral("information");
-    case SnackBarMessage::Kind::Neutral:
-        break;
+        case SnackBarMessage::Kind::Failure:
+            return QStringLiteral("failure");
+        case SnackBarMessage::Kind::Success:
+            return QStringLiteral("success");
+        case SnackBarMessage::Kind::Information:
+            return QStringLiteral("information");
+        case SnackBarMessage::Kind::Neutral:
+            break;
     }
     return QStringLiteral("neutral");
 }

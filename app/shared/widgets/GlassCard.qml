@@ -27,7 +27,11 @@ Item {
         anchors.fill: parent
         enabled: typeof card.tapped === "function"
         cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+        // The action is a property holding a function, or null for none; the
+        // linter of Qt 6.4 cannot tell that it is callable.
+        // qmllint disable type
         onClicked: card.tapped()
+        // qmllint enable type
     }
 
     Item {

@@ -84,9 +84,13 @@ Item {
         anchors.fill: parent
         enabled: button.active
         cursorShape: button.active ? Qt.PointingHandCursor : Qt.ArrowCursor
+        // The action is a property holding a function, or null for none; the
+        // linter of Qt 6.4 cannot tell that it is callable.
+        // qmllint disable type
         onClicked: {
             if (button.active)
                 button.action();
         }
+        // qmllint enable type
     }
 }

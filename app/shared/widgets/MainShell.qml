@@ -51,14 +51,21 @@ Rectangle {
 
                     required property var modelData
                     required property int index
+                    // App.router is a plain QObject to QML (the router is not a QML type),
+                    // so the linter cannot see its properties.
+                    // qmllint disable type
                     readonly property bool selected: App.router && App.router.selectedTab === index
+                    // qmllint enable type
                     readonly property color tint: selected
                         ? AppTheme.primary
                         : AppTheme.withOpacity(AppTheme.muted, 0.55)
 
                     objectName: "tab_" + modelData.path
+                    // A delegate reaching the id around it: Qt 6.4's linter calls that unqualified.
+                    // qmllint disable unqualified
                     width: tabBar.width / 4
                     height: tabBar.height
+                    // qmllint enable unqualified
 
                     Column {
                         anchors.centerIn: parent

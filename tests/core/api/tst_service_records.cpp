@@ -3,15 +3,15 @@
 
 #include <QTest>
 
-#include "core/errors/errors.h"
-#include "core/json/ordered_json.h"
-#include "core/utils/date_time_text.h"
 #include "core/api/plan_model.h"
 #include "core/api/region_model.h"
 #include "core/api/subscription_model.h"
 #include "core/api/telegram_bind_models.h"
 #include "core/api/user_model.h"
 #include "core/api/vpn_access_model.h"
+#include "core/errors/errors.h"
+#include "core/json/ordered_json.h"
+#include "core/utils/date_time_text.h"
 #include "fixtures/test_support.h"
 
 using namespace corvane;

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <memory>
 
+#include "core/api/vpn_api_providers.h"
 #include "core/constants/storage.h"
 #include "core/http/http_client_provider.h"
 #include "core/http/http_error.h"
@@ -14,7 +15,6 @@
 #include "features/qr/providers/qr_providers.h"
 #include "features/referral/providers/referral_providers.h"
 #include "features/traffic/providers/traffic_providers.h"
-#include "core/api/vpn_api_providers.h"
 #include "fixtures/async_support.h"
 #include "fixtures/service_fake_fixture.h"
 

@@ -4,9 +4,9 @@
 #include <QTest>
 #include <memory>
 
+#include "core/api/vpn_api_service.h"
 #include "core/http/http_client.h"
 #include "core/http/http_error.h"
-#include "core/api/vpn_api_service.h"
 #include "fixtures/async_support.h"
 #include "fixtures/service_fake_fixture.h"
 

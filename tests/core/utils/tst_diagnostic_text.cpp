@@ -70,6 +70,13 @@ private slots:
                                       << "GET /connect/[hidden]?y";
         QTest::newRow("colour codes removed") << "\x1b[31mFATAL\x1b[0m[0000] start service"
                                               << "FATAL[0000] start service";
+        // A colour code inside a secret must not keep it from being hidden.
+        QTest::newRow("link split by a colour code") << "vle\x1b[0mss://u@h:1 rest"
+                                                     << "[VPN profile hidden] rest";
+        QTest::newRow("bearer split by a colour code") << "Bearer\x1b[1m tok123"
+                                                       << "Bearer [hidden]";
+        QTest::newRow("jwt split by a colour code") << "eyJa.\x1b[32mb.c"
+                                                    << "[token hidden]";
         QTest::newRow("link before query masking") << "vless://u@h:1?pbk=secret and ?pbk=other"
                                                    << "[VPN profile hidden] and ?pbk=[hidden]";
         QTest::newRow("cyrillic around") << "Ошибка: Bearer abc — повторите"

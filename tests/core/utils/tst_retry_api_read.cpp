@@ -5,10 +5,10 @@
 #include <QTimer>
 #include <memory>
 
+#include "core/api/vpn_api_service.h"
 #include "core/http/http_client.h"
 #include "core/http/http_error.h"
 #include "core/utils/retry_api_read.h"
-#include "core/api/vpn_api_service.h"
 #include "fixtures/async_support.h"
 #include "fixtures/service_fake_fixture.h"
 

@@ -1,6 +1,7 @@
 // Sign-in, registration and sign-out against the service fake.
 #include <QTest>
 
+#include "core/api/vpn_api_providers.h"
 #include "core/constants/storage.h"
 #include "core/container/provider_container.h"
 #include "core/http/http_client.h"
@@ -10,7 +11,6 @@
 #include "features/auth/providers/auth_notifier.h"
 #include "features/auth/providers/auth_providers.h"
 #include "features/auth/services/device_service.h"
-#include "core/api/vpn_api_providers.h"
 #include "fixtures/await_task.h"
 #include "fixtures/service_fake_fixture.h"
 

@@ -4,10 +4,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include "core/api/vpn_api_service.h"
 #include "core/http/http_client.h"
 #include "core/http/http_error.h"
 #include "features/vpn/services/access_reuse.h"
-#include "core/api/vpn_api_service.h"
 #include "fixtures/async_support.h"
 #include "fixtures/service_fake_fixture.h"
 

@@ -5,14 +5,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "core/api/vpn_api_providers.h"
+#include "core/api/vpn_api_service.h"
 #include "core/container/provider_container.h"
 #include "core/http/http_client.h"
 #include "core/storage/in_memory_secure_store.h"
 #include "core/storage/secure_store.h"
-#include "core/api/vpn_api_providers.h"
 #include "features/vpn/services/access_reuse.h"
 #include "features/vpn/services/desktop_vpn_engine.h"
-#include "core/api/vpn_api_service.h"
 #include "features/vpn/services/vpn_service.h"
 #include "fixtures/async_support.h"
 #include "fixtures/core_fixture.h"
@@ -68,11 +68,9 @@ void TestVpnConnection::connectsCopiesStatisticsAndStopsWhenTheServiceRefuses() 
     {
         ProviderContainer container;
         container.overrideWithValue(
-            vpnEngineProvider,
-            std::make_shared<WindowsVpnEngine>(
-                VpnEngineOptions{standInCorePath(), m_data.path(), timings}));
-        container.overrideWithValue(secureStorageProvider,
-                                    std::make_shared<InMemorySecureStore>());
+            vpnEngineProvider, std::make_shared<WindowsVpnEngine>(
+                                   VpnEngineOptions{standInCorePath(), m_data.path(), timings}));
+        container.overrideWithValue(secureStorageProvider, std::make_shared<InMemorySecureStore>());
         container.overrideWithValue(vpnApiServiceProvider, api);
         container.overrideProvider(vpnNotifierProvider, [] {
             return std::make_unique<VpnNotifier>(VpnNotifierTimings{100ms, 400ms});

@@ -5,14 +5,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include "core/api/vpn_api_providers.h"
+#include "core/api/vpn_api_service.h"
 #include "core/container/provider_container.h"
 #include "core/http/http_client.h"
 #include "core/providers/settings.h"
 #include "core/storage/in_memory_secure_store.h"
 #include "core/storage/secure_store.h"
-#include "core/api/vpn_api_providers.h"
 #include "features/vpn/services/access_reuse.h"
-#include "core/api/vpn_api_service.h"
 #include "features/vpn/services/vpn_service.h"
 #include "features/vpn/services/windows_config.h"
 #include "fixtures/async_support.h"

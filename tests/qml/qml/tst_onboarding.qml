@@ -2,6 +2,10 @@ import QtQuick
 import QtTest
 import Corvane
 
+// TestSupport is a context property that the test program sets; the linter
+// cannot see it.
+// qmllint disable unqualified
+
 Item {
     id: root
     width: 480

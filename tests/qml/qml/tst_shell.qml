@@ -2,6 +2,10 @@ import QtQuick
 import QtTest
 import Corvane
 
+// TestSupport is a context property that the test program sets, and the
+// router is a plain QObject to QML: the linter can see neither.
+// qmllint disable unqualified type
+
 Item {
     id: root
     width: 480

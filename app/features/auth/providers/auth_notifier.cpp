@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "core/api/vpn_api_providers.h"
 #include "core/constants/storage.h"
 #include "core/providers/auth_token_provider.h"
 #include "core/storage/secure_store.h"
@@ -10,7 +11,6 @@
 #include "features/auth/providers/auth_providers.h"
 #include "features/auth/services/auth_service.h"
 #include "features/auth/services/device_service.h"
-#include "core/api/vpn_api_providers.h"
 
 namespace corvane {
 

@@ -52,6 +52,7 @@ const Provider<std::shared_ptr<AuthService>> authServiceProvider{
     "authService",
     [](Ref ref) { return std::make_shared<AuthService>(ref.watch(httpClientProvider)); }};
 
-const AsyncProvider<bool> authStateProvider{QStringLiteral("authStateProvider"), &evaluateAuthState};
+const AsyncProvider<bool> authStateProvider{QStringLiteral("authStateProvider"),
+                                            &evaluateAuthState};
 
 }  // namespace corvane

@@ -188,8 +188,7 @@ QCoro::Task<HttpResponse> AuthService::call(AuthOp op, QCoro::Task<HttpResponse>
 
 QCoro::Task<QString> AuthService::postForToken(AuthOp op, QString path, JsonObject body) {
     std::shared_ptr<HttpClient> client = m_client;
-    const HttpResponse response =
-        co_await call(op, client->post(path, JsonValue(std::move(body))));
+    const HttpResponse response = co_await call(op, client->post(path, JsonValue(std::move(body))));
     co_return tokenFrom(response.data);
 }
 
@@ -200,7 +199,7 @@ QCoro::Task<> AuthService::postIgnoringAnswer(AuthOp op, QString path, JsonObjec
 
 QCoro::Task<QString> AuthService::emailLogin(QString email, QString password) {
     return postForToken(AuthOp::login, QStringLiteral("/auth/email/login"),
-                         JsonObject{{"email", email}, {"password", password}});
+                        JsonObject{{"email", email}, {"password", password}});
 }
 
 QCoro::Task<QString> AuthService::emailRegister(QString email, QString firstName,
@@ -221,7 +220,7 @@ QCoro::Task<QString> AuthService::verifyEmailCode(QString code, std::optional<QS
 
 QCoro::Task<> AuthService::requestPasswordResetOtp(QString email) {
     return postIgnoringAnswer(AuthOp::forgotRequest, QStringLiteral("/auth/email/forgot-otp"),
-                               JsonObject{{"email", email}});
+                              JsonObject{{"email", email}});
 }
 
 QCoro::Task<> AuthService::resetPasswordByOtp(QString code, QString email, QString newPassword) {
@@ -232,13 +231,13 @@ QCoro::Task<> AuthService::resetPasswordByOtp(QString code, QString email, QStri
 
 QCoro::Task<> AuthService::requestTelegramCode(QString telegramUsername) {
     return postIgnoringAnswer(AuthOp::telegramRequest,
-                               QStringLiteral("/auth/telegram/request-code"),
-                               JsonObject{{"telegram_username", telegramUsername}});
+                              QStringLiteral("/auth/telegram/request-code"),
+                              JsonObject{{"telegram_username", telegramUsername}});
 }
 
 QCoro::Task<QString> AuthService::verifyTelegramCode(QString code, QString telegramUsername) {
     return postForToken(AuthOp::telegramVerify, QStringLiteral("/auth/telegram/verify-code"),
-                         JsonObject{{"telegram_username", telegramUsername}, {"code", code}});
+                        JsonObject{{"telegram_username", telegramUsername}, {"code", code}});
 }
 
 QCoro::Task<> AuthService::registerCurrentDevice(std::optional<QString> fingerprint) {

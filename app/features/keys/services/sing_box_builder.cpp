@@ -122,9 +122,8 @@ JsonObject buildOutbound(const ExternalVpnKey &key) {
 }  // namespace
 
 QByteArray buildSingBoxConfigForExternalKey(const ExternalVpnKey &key, bool adBlocker) {
-    const JsonObject outbound = key.protocol == VpnKeyProtocol::Vless
-                                    ? buildVlessOutbound(key.rawUri)
-                                    : buildOutbound(key);
+    const JsonObject outbound =
+        key.protocol == VpnKeyProtocol::Vless ? buildVlessOutbound(key.rawUri) : buildOutbound(key);
     return toCompactJson(buildWindowsConfigFromOutbound(outbound, adBlocker));
 }
 

@@ -393,7 +393,7 @@ ExternalVpnKey VpnKeyParser::parseVmess(const QString &text, const std::optional
 }
 
 ExternalVpnKey VpnKeyParser::parseShadowsocks(const QString &text,
-                                               const std::optional<QString> &name) {
+                                              const std::optional<QString> &name) {
     const QStringView body = QStringView(text).mid(5);  // after "ss://"
     QStringView link = body;
     QString fragmentName;

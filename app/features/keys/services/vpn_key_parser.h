@@ -42,8 +42,7 @@ private:
     static ExternalVpnKey parseVless(const QString &text, const std::optional<QString> &name);
     static ExternalVpnKey parseTrojan(const QString &text, const std::optional<QString> &name);
     static ExternalVpnKey parseVmess(const QString &text, const std::optional<QString> &name);
-    static ExternalVpnKey parseShadowsocks(const QString &text,
-                                            const std::optional<QString> &name);
+    static ExternalVpnKey parseShadowsocks(const QString &text, const std::optional<QString> &name);
     static QString decodeFragment(const ParsedUri &uri);
     static std::optional<QString> tryDecodeBase64(QStringView text);
     static QString padBase64(QStringView text);

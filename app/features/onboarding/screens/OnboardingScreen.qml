@@ -55,6 +55,10 @@ Rectangle {
         onWidthChanged: if (width > 0) sized = true
         model: sized ? viewModel.pages : 0
 
+        // Delegates and loaded components reach the ids around them (pager, page,
+        // screen, viewModel); Qt 6.4's qmllint calls that unqualified, and the
+        // pragma that would make it qualified is newer than the Qt we run on.
+        // qmllint disable unqualified
         delegate: Item {
             id: page
 
@@ -137,6 +141,7 @@ Rectangle {
                 }
             }
         }
+        // qmllint enable unqualified
     }
 
     Text {
@@ -198,6 +203,7 @@ Rectangle {
                 Repeater {
                     model: viewModel.pageCount
 
+                    // qmllint disable unqualified
                     delegate: Item {
                         id: dot
                         required property int index
@@ -244,6 +250,7 @@ Rectangle {
                             }
                         }
                     }
+                    // qmllint enable unqualified
                 }
             }
 
@@ -252,6 +259,7 @@ Rectangle {
                 width: parent.width
                 active: viewModel.errorText.length > 0
                 visible: active
+                // qmllint disable unqualified
                 sourceComponent: Text {
                     objectName: "onboardingError"
                     horizontalAlignment: Text.AlignHCenter
@@ -261,6 +269,7 @@ Rectangle {
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 13
                 }
+                // qmllint enable unqualified
             }
 
             GradientButton {

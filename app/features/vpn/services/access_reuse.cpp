@@ -3,9 +3,9 @@
 #include <QDateTime>
 #include <QList>
 
-#include "core/utils/retry_api_read.h"
 #include "core/api/region_model.h"
 #include "core/api/vpn_api_service.h"
+#include "core/utils/retry_api_read.h"
 
 namespace corvane {
 

@@ -11,8 +11,8 @@
 #include <memory>
 #include <optional>
 
-#include "core/errors/errors.h"
 #include "core/api/vpn_access_model.h"
+#include "core/errors/errors.h"
 
 namespace corvane {
 

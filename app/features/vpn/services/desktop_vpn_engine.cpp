@@ -622,7 +622,7 @@ QCoro::Task<void> WindowsVpnEngine::restartAfterExit(int g, int attempt) {
 }
 
 QCoro::Task<void> WindowsVpnEngine::readiness(std::shared_ptr<CoreRun> run, int g, quint16 port,
-                                               QString secret) {
+                                              QString secret) {
     QPointer<WindowsVpnEngine> self(this);
     const VpnEngineTimings timings = m_options.timings;
     std::shared_ptr<QNetworkAccessManager> network = m_network;

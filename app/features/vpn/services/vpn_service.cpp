@@ -5,14 +5,14 @@
 #include <QTimer>
 #include <coroutine>
 
+#include "core/api/vpn_api_providers.h"
+#include "core/api/vpn_api_service.h"
 #include "core/http/http_error.h"
 #include "core/logging/log.h"
 #include "core/providers/settings.h"
 #include "core/utils/diagnostic_text.h"
-#include "core/api/vpn_api_providers.h"
 #include "features/vpn/services/access_reuse.h"
 #include "features/vpn/services/desktop_vpn_engine.h"
-#include "core/api/vpn_api_service.h"
 #include "features/vpn/services/windows_config.h"
 
 namespace corvane {
@@ -112,8 +112,8 @@ VpnState VpnNotifier::build() {
     m_engine = ref().watch(vpnEngineProvider);
     m_stateTextSub =
         QObject::connect(m_engine.get(), &VpnEngine::stateText, this, &VpnNotifier::onEngineState);
-    m_stateErrorSub = QObject::connect(m_engine.get(), &VpnEngine::stateError, this,
-                                       &VpnNotifier::onEngineError);
+    m_stateErrorSub =
+        QObject::connect(m_engine.get(), &VpnEngine::stateError, this, &VpnNotifier::onEngineError);
 
     m_statsCopyTimer = new QTimer(this);
     m_statsCopyTimer->setInterval(m_timings.statsCopyInterval);
@@ -199,7 +199,7 @@ void VpnNotifier::copyStats() {
 }
 
 QCoro::Task<void> VpnNotifier::connectConfig(std::function<QByteArray()> buildConfig,
-                                              bool loginOnly, std::optional<qint64> regionId) {
+                                             bool loginOnly, std::optional<qint64> regionId) {
     cancelProfileLookup();
     m_connecting = true;
     const int g = ++m_connectGeneration;
@@ -340,7 +340,7 @@ void VpnNotifier::cancelProfileLookup() {
 }
 
 QCoro::Task<void> VpnNotifier::restartOwned(std::function<QCoro::Task<void>()> start,
-                                             CanStart canStart) {
+                                            CanStart canStart) {
     QPointer<VpnNotifier> self(this);
     // The disconnect has cancelled every lookup by the time it returns its
     // task; a lookup begun after this point vetoes the start.
@@ -422,8 +422,8 @@ QCoro::Task<bool> VpnNotifier::reconnectCurrent(std::shared_ptr<VpnApiService> a
 }
 
 QCoro::Task<void> VpnNotifier::checkSubscription() {
-    if (!alive() || !state().isConnected() || m_externalConnection ||
-        state().subscriptionExpired || m_checkingSubscription) {
+    if (!alive() || !state().isConnected() || m_externalConnection || state().subscriptionExpired ||
+        m_checkingSubscription) {
         co_return;
     }
     std::shared_ptr<VpnApiService> api;

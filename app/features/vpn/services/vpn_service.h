@@ -143,7 +143,7 @@ protected:
 
 private:
     QCoro::Task<void> connectConfig(std::function<QByteArray()> buildConfig, bool loginOnly,
-                                     std::optional<qint64> regionId);
+                                    std::optional<qint64> regionId);
     QCoro::Task<void> restartOwned(std::function<QCoro::Task<void>()> start, CanStart canStart);
     QCoro::Task<void> checkSubscription();
     void copyStats();

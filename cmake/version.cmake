@@ -9,5 +9,4 @@ set(CORVANE_VERSION_MINOR ${CMAKE_MATCH_2})
 set(CORVANE_VERSION_PATCH ${CMAKE_MATCH_3})
 set(CORVANE_VERSION_BUILD ${CMAKE_MATCH_4})
 configure_file("${PROJECT_SOURCE_DIR}/cmake/corvane_product.h.in"
-  "${PROJECT_BINARY_DIR}/generated/corvane_product.h" @ONLY)
-target_include_directories(app PUBLIC "${PROJECT_BINARY_DIR}/generated")
+  "${CORVANE_GENERATED_DIR}/corvane_product.h" @ONLY)
