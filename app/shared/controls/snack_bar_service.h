@@ -15,6 +15,10 @@ namespace corvane {
 struct SnackBarMessage {
     enum class Kind { Neutral, Failure, Success, Information };
 
+    SnackBarMessage(QString messageText = QString(), Kind messageKind = Kind::Neutral,
+                    int duration = 4000)
+        : text(std::move(messageText)), kind(messageKind), durationMs(duration) {}
+
     QString text;  // shown as plain text
     Kind kind = Kind::Neutral;
     int durationMs = 4000;
