@@ -36,9 +36,17 @@ Rectangle {
     }
     Component.onCompleted: rootStack.sync()
 
-    SnackBarHost {
+    // The snack bar host comes with the first message: the first frame
+    // does not load its type.
+    Loader {
         objectName: "snackBarHost"
         anchors.fill: parent
         z: 10
+        // App.snackBars is a plain QObject to QML, so the linter cannot see
+        // its properties.
+        // qmllint disable type
+        active: App.snackBars !== null && App.snackBars.showing
+        // qmllint enable type
+        source: active ? Qt.resolvedUrl("shared/controls/SnackBarHost.qml") : ""
     }
 }
