@@ -11,6 +11,26 @@ Item {
     property var tapped: null
     default property alias content: body.data
 
+    readonly property bool tappable: typeof tapped === "function"
+
+    // A card that can be tapped is a button for the keyboard and screen
+    // readers too; its name is the card's accessible name, set by the screen.
+    activeFocusOnTab: tappable
+    Accessible.role: tappable ? Accessible.Button : Accessible.Grouping
+    Accessible.onPressAction: trigger()
+    Keys.onReturnPressed: trigger()
+    Keys.onEnterPressed: trigger()
+    Keys.onSpacePressed: trigger()
+
+    function trigger() {
+        // The action is a property holding a function, or null for none; the
+        // linter of Qt 6.4 cannot tell that it is callable.
+        // qmllint disable type
+        if (card.tappable)
+            card.tapped();
+        // qmllint enable type
+    }
+
     implicitWidth: body.childrenRect.width + 2 * AppTheme.cardPadding
     implicitHeight: body.childrenRect.height + 2 * AppTheme.cardPadding
 
@@ -25,13 +45,9 @@ Item {
 
     MouseArea {
         anchors.fill: parent
-        enabled: typeof card.tapped === "function"
+        enabled: card.tappable
         cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
-        // The action is a property holding a function, or null for none; the
-        // linter of Qt 6.4 cannot tell that it is callable.
-        // qmllint disable type
-        onClicked: card.tapped()
-        // qmllint enable type
+        onClicked: card.trigger()
     }
 
     Item {

@@ -21,6 +21,24 @@ Item {
     width: parent ? parent.width : implicitWidth
     height: AppTheme.buttonHeight
 
+    // Reachable with Tab, pressed with Enter or Space, and by screen readers.
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    Accessible.onPressAction: trigger()
+    Keys.onReturnPressed: trigger()
+    Keys.onEnterPressed: trigger()
+    Keys.onSpacePressed: trigger()
+
+    function trigger() {
+        // The action is a property holding a function, or null for none; the
+        // linter of Qt 6.4 cannot tell that it is callable.
+        // qmllint disable type
+        if (button.active)
+            button.action();
+        // qmllint enable type
+    }
+
     scale: touch.pressed && active ? 0.96 : 1.0
     Behavior on scale {
         NumberAnimation {
@@ -84,13 +102,6 @@ Item {
         anchors.fill: parent
         enabled: button.active
         cursorShape: button.active ? Qt.PointingHandCursor : Qt.ArrowCursor
-        // The action is a property holding a function, or null for none; the
-        // linter of Qt 6.4 cannot tell that it is callable.
-        // qmllint disable type
-        onClicked: {
-            if (button.active)
-                button.action();
-        }
-        // qmllint enable type
+        onClicked: button.trigger()
     }
 }

@@ -61,6 +61,16 @@ Rectangle {
                         : AppTheme.withOpacity(AppTheme.muted, 0.55)
 
                     objectName: "tab_" + modelData.path
+                    // A tab for the keyboard and screen readers too: Tab
+                    // reaches it, Enter or Space goes to its path.
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.PageTab
+                    Accessible.name: modelData.label
+                    Accessible.selected: selected
+                    Accessible.onPressAction: App.router.go(modelData.path)
+                    Keys.onReturnPressed: App.router.go(modelData.path)
+                    Keys.onEnterPressed: App.router.go(modelData.path)
+                    Keys.onSpacePressed: App.router.go(modelData.path)
                     // A delegate reaching the id around it: Qt 6.4's linter calls that unqualified.
                     // qmllint disable unqualified
                     width: tabBar.width / 4

@@ -84,6 +84,24 @@ Item {
             compare(root.actions, 1);
         }
 
+        function test_keyboard_and_screen_reader_press() {
+            var before = root.actions;
+            withAction.forceActiveFocus();
+            keyClick(Qt.Key_Space);
+            keyClick(Qt.Key_Return);
+            compare(root.actions, before + 2);
+            compare(withAction.Accessible.role, Accessible.Button);
+            compare(withAction.Accessible.name, "Connect");
+            withoutAction.forceActiveFocus();
+            keyClick(Qt.Key_Space);  // no action: nothing runs
+            compare(root.actions, before + 2);
+            var taps = root.taps;
+            card.forceActiveFocus();
+            keyClick(Qt.Key_Return);
+            compare(root.taps, taps + 1);
+            compare(card.Accessible.role, Accessible.Button);
+        }
+
         function test_card_tap() {
             mouseClick(card);
             compare(root.taps, 1);

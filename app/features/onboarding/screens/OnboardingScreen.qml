@@ -157,6 +157,13 @@ Rectangle {
         font.family: AppTheme.fontFamily
         font.pixelSize: 15
         font.weight: Font.Medium
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: text
+        Accessible.onPressAction: viewModel.finish()
+        Keys.onReturnPressed: viewModel.finish()
+        Keys.onEnterPressed: viewModel.finish()
+        Keys.onSpacePressed: viewModel.finish()
 
         MouseArea {
             anchors.fill: parent
