@@ -26,6 +26,8 @@ CORVANE_PACKAGES=(
   qml6-module-qtqml-workerscript
   qml6-module-qtquick
   qml6-module-qtquick-window
+  qml6-module-qtquick-templates
+  libqt6svg6
   qml6-module-qttest
   xvfb
   xauth
