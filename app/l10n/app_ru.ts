@@ -29,6 +29,13 @@
     </message>
 </context>
 <context>
+    <name>GradientButton</name>
+    <message>
+        <source>Busy</source>
+        <translation>Выполняется</translation>
+    </message>
+</context>
+<context>
     <name>MainShell</name>
     <message>
         <source>VPN</source>

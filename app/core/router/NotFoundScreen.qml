@@ -38,9 +38,7 @@ Rectangle {
             objectName: "notFoundHome"
             text: qsTr("Go to home")
             icon: "home"
-            action: function () {
-                App.router.go("/home");
-            }
+            onClicked: App.router.go("/home")
         }
     }
 }
