@@ -38,7 +38,10 @@ Rectangle {
             objectName: "notFoundHome"
             text: qsTr("Go to home")
             icon: "home"
+            // App.router is a plain QObject to the linter.
+            // qmllint disable type
             onClicked: App.router.go("/home")
+            // qmllint enable type
         }
     }
 }
