@@ -142,6 +142,7 @@ FocusScope {
 
         Flickable {
             id: flick
+            objectName: "areaFlick"
             anchors.fill: parent
             anchors.margins: AppTheme.focusedBorderWidth
             clip: true
