@@ -20,7 +20,7 @@ import Corvane
 //   Enter, textEdited(), selectAll(), ...
 //
 // The text is always plain text. The password itself is never given to
-// screen readers: the field reports itself as a password edit.
+// screen readers: they read bullets from a password edit.
 T.TextField {
     id: field
 
@@ -56,9 +56,17 @@ T.TextField {
     font.family: AppTheme.fontFamily
     font.pixelSize: AppTheme.bodySize
 
+    // What screen readers get (see field_accessible.h): the label (or the
+    // hint), the error (or the hint under a label) and, for a password, one
+    // bullet per character instead of the text, shown or not.
+    readonly property string accessibleName: label.length > 0 ? label : placeholderText
+    readonly property string accessibleDescription: errorText.length > 0 ? errorText
+                                                  : label.length > 0 ? placeholderText : ""
+    readonly property string screenReaderText: password ? "\u2022".repeat(length) : text
+
     Accessible.role: Accessible.EditableText
-    Accessible.name: label.length > 0 ? label : placeholderText
-    Accessible.description: errorText
+    Accessible.name: accessibleName
+    Accessible.description: accessibleDescription
     Accessible.passwordEdit: password
     Accessible.editable: !readOnly
 

@@ -193,7 +193,8 @@ Item {
             verify(Qt.colorEqual(box.border.color, AppTheme.error));
             email.errorText = "";
             tryCompare(email, "height", plainHeight);
-            compare(findChild(email, "fieldError"), null);
+            // The line is taken down, not just hidden.
+            tryVerify(function () { return findChild(email, "fieldError") === null; });
             verify(Qt.colorEqual(box.border.color, AppTheme.primary));
         }
 
@@ -324,7 +325,7 @@ Item {
             verify(Qt.colorEqual(findChild(area, "fieldBox").border.color, AppTheme.error));
             compare(findChild(area, "textArea").Accessible.description, "Min 10 characters");
             area.errorText = "";
-            compare(findChild(area, "areaError"), null);
+            tryVerify(function () { return findChild(area, "areaError") === null; });
         }
 
         function test_code_row_typing_backspace_and_completion() {
@@ -504,6 +505,7 @@ Item {
             compare(info.role, Accessible.EditableText);
             compare(info.name, "Password");
             verify(info.passwordEdit);
+            compare(info.value, "\u2022".repeat(7));
             verify(info.value.indexOf("s3cret") < 0, "value: " + info.value);
             verify((info.text || "").indexOf("s3cret") < 0, "text: " + info.text);
             // Shown on screen, the password is still not read out.
