@@ -98,7 +98,8 @@ public:
     Q_INVOKABLE QVariantMap accessibleInfo(QQuickItem *item) const {
         QAccessible::setActive(true);
         QVariantMap info;
-        QAccessibleInterface *accessible = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+        QAccessibleInterface *accessible =
+            item ? QAccessible::queryAccessibleInterface(item) : nullptr;
         if (accessible == nullptr) {
             return info;
         }

@@ -219,13 +219,14 @@ FocusScope {
         y: root.labelBlock + box.height + 6
         width: root.width
         visible: root.hasError || root.maximumLength > 0
-        implicitHeight: Math.max(errorLine.item ? errorLine.item.implicitHeight : 0,
+        implicitHeight: Math.max(errorLine.status === Loader.Ready ? errorLine.implicitHeight : 0,
                                  counter.visible ? counter.implicitHeight : 0)
 
         Loader {
             id: errorLine
             active: root.hasError
             width: footer.width - (counter.visible ? counter.implicitWidth + 12 : 0)
+            // qmllint disable unqualified
             sourceComponent: Text {
                 objectName: "areaError"
                 text: root.errorText
@@ -236,6 +237,7 @@ FocusScope {
                 font.pixelSize: AppTheme.captionSize
                 Accessible.ignored: true
             }
+            // qmllint enable unqualified
         }
 
         Text {

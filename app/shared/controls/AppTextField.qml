@@ -33,7 +33,7 @@ T.TextField {
     readonly property bool hasError: errorText.length > 0
     readonly property int boxHeight: 52
     readonly property real labelBlock: label.length > 0 ? labelText.implicitHeight + 6 : 0
-    readonly property real errorBlock: errorLine.item ? errorLine.item.implicitHeight + 6 : 0
+    readonly property real errorBlock: errorLine.status === Loader.Ready ? errorLine.implicitHeight + 6 : 0
 
     implicitWidth: 320
     implicitHeight: labelBlock + boxHeight + errorBlock
@@ -164,6 +164,9 @@ T.TextField {
         active: field.hasError
         y: field.labelBlock + field.boxHeight + 6
         width: field.width
+        // The loaded line reaches `field` around it: Qt 6.4's qmllint calls
+        // that unqualified.
+        // qmllint disable unqualified
         sourceComponent: Text {
             objectName: "fieldError"
             text: field.errorText
@@ -175,5 +178,6 @@ T.TextField {
             // Read out through the field's description.
             Accessible.ignored: true
         }
+        // qmllint enable unqualified
     }
 }

@@ -51,7 +51,8 @@ FocusScope {
     }
 
     implicitWidth: length * 56 + (length - 1) * boxes.spacing
-    implicitHeight: labelBlock.height + boxes.height + (errorLine.item ? errorLine.item.implicitHeight + 8 : 0)
+    implicitHeight: labelBlock.height + boxes.height
+                    + (errorLine.status === Loader.Ready ? errorLine.implicitHeight + 8 : 0)
 
     Item {
         id: labelBlock
@@ -80,6 +81,9 @@ FocusScope {
 
         Repeater {
             model: row.length
+            // The boxes reach `row` and `input` around them: Qt 6.4's qmllint
+            // calls that unqualified.
+            // qmllint disable unqualified
             delegate: Rectangle {
                 id: box
                 required property int index
@@ -109,6 +113,7 @@ FocusScope {
                     Accessible.ignored: true
                 }
             }
+            // qmllint enable unqualified
         }
     }
 
@@ -176,6 +181,7 @@ FocusScope {
         active: row.hasError
         y: boxes.y + boxes.height + 8
         width: row.width
+        // qmllint disable unqualified
         sourceComponent: Text {
             objectName: "codeError"
             text: row.errorText
@@ -187,5 +193,6 @@ FocusScope {
             font.pixelSize: AppTheme.captionSize
             Accessible.ignored: true
         }
+        // qmllint enable unqualified
     }
 }

@@ -55,7 +55,8 @@ public:
             if (itemWindow != nullptr && parentItem == itemWindow->contentItem()) {
                 return QAccessible::queryAccessibleInterface(itemWindow);
             }
-            if (QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(parentItem)) {
+            if (QAccessibleInterface *accessible =
+                    QAccessible::queryAccessibleInterface(parentItem)) {
                 return accessible;
             }
             parentItem = parentItem->parentItem();
@@ -93,14 +94,14 @@ public:
 
     QString text(QAccessible::Text kind) const override {
         switch (kind) {
-        case QAccessible::Name:
-            return item()->property("accessibleName").toString();
-        case QAccessible::Description:
-            return item()->property("accessibleDescription").toString();
-        case QAccessible::Value:
-            return item()->property("screenReaderText").toString();
-        default:
-            return QString();
+            case QAccessible::Name:
+                return item()->property("accessibleName").toString();
+            case QAccessible::Description:
+                return item()->property("accessibleDescription").toString();
+            case QAccessible::Value:
+                return item()->property("screenReaderText").toString();
+            default:
+                return QString();
         }
     }
 

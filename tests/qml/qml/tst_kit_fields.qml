@@ -5,6 +5,9 @@ import Corvane
 // The kit's fields and choice rows driven as a user does: the keyboard
 // (Tab, typing, Enter, Space, Backspace, Ctrl+V), the pointer and a screen
 // reader's actions.
+// TestSupport is a context property that the test program sets; the linter
+// cannot see it.
+// qmllint disable unqualified
 Item {
     id: root
     width: 480
