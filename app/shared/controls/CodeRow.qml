@@ -9,6 +9,7 @@ import Corvane
 //                 ("Verification code" when empty)
 //   errorText     red line under the boxes and red borders; empty = none
 //   completed(code)  emitted each time the last box gets filled
+//   accepted()    Enter was pressed (whatever the boxes hold)
 //   clear()       empties every box (the caller moves the focus back with
 //                 forceActiveFocus())
 //
@@ -28,6 +29,7 @@ FocusScope {
     readonly property int boxSize: Math.min(56, Math.floor((width - (length - 1) * boxes.spacing) / length))
 
     signal completed(string code)
+    signal accepted()
 
     function clear() {
         input.text = "";
@@ -166,6 +168,7 @@ FocusScope {
             if (text.length === row.length)
                 row.completed(text);
         }
+        onAccepted: row.accepted()
     }
 
     // Reads the clipboard on paste; never shown, never focused.

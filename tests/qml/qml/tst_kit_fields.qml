@@ -18,6 +18,7 @@ Item {
     property int switchToggles: 0
     property int checkToggles: 0
     property int radioToggles: 0
+    property int codeAccepted: 0
 
     // Puts a text on the clipboard the way a user's copy does.
     TextInput {
@@ -62,6 +63,7 @@ Item {
             onCompleted: function (value) {
                 root.completedCodes = root.completedCodes.concat([value]);
             }
+            onAccepted: root.codeAccepted += 1
         }
         AppTextField {
             id: disabledField
@@ -131,6 +133,7 @@ Item {
             root.switchToggles = 0;
             root.checkToggles = 0;
             root.radioToggles = 0;
+            root.codeAccepted = 0;
             waitForRendering(root);
         }
 
@@ -364,9 +367,18 @@ Item {
             keyClick(Qt.Key_Backspace);
             compare(code.code, "12345");
 
+            keyClick(Qt.Key_Return);
+            compare(root.codeAccepted, 1);
+
+            // After a failed check the screen empties the row and puts the
+            // focus back into it.
+            email.forceActiveFocus();
             code.clear();
+            code.forceActiveFocus();
+            verify(input.activeFocus);
             compare(code.code, "");
             compare(findChild(findChild(code, "codeBox0"), "codeDigit").text, "");
+            verify(Qt.colorEqual(findChild(code, "codeBox0").border.color, AppTheme.primary));
         }
 
         function test_code_row_paste_data() {
