@@ -2,8 +2,10 @@
 // test file gets a fresh engine, and with it a fresh provider container over
 // an in-memory secure store; the QML side steers it through TestSupport.
 
+#include <QAccessible>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QtQuickTest>
 #include <memory>
 
@@ -87,6 +89,33 @@ public:
         g_signedIn = signedIn;
         m_container->invalidate(onboardingDoneProvider);
         m_container->invalidate(authStateProvider);
+    }
+
+    // What a screen reader gets from an item through the accessibility
+    // interface: role, name, description, the value and the whole text it
+    // can read, and the states it announces. Switches accessibility on first,
+    // as a screen reader connecting does.
+    Q_INVOKABLE QVariantMap accessibleInfo(QQuickItem *item) const {
+        QAccessible::setActive(true);
+        QVariantMap info;
+        QAccessibleInterface *accessible =
+            item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+        if (accessible == nullptr) {
+            return info;
+        }
+        info.insert("role", int(accessible->role()));
+        info.insert("name", accessible->text(QAccessible::Name));
+        info.insert("description", accessible->text(QAccessible::Description));
+        info.insert("value", accessible->text(QAccessible::Value));
+        if (QAccessibleTextInterface *text = accessible->textInterface()) {
+            info.insert("text", text->text(0, text->characterCount()));
+        }
+        const QAccessible::State state = accessible->state();
+        info.insert("passwordEdit", bool(state.passwordEdit));
+        info.insert("checkable", bool(state.checkable));
+        info.insert("checked", bool(state.checked));
+        info.insert("focusable", bool(state.focusable));
+        return info;
     }
 
 private:
