@@ -115,6 +115,7 @@ Item {
 
             Text {
                 id: tipText
+                objectName: "iconButtonToolTipText"
                 anchors.centerIn: parent
                 text: button.label
                 textFormat: Text.PlainText
