@@ -8,7 +8,7 @@ import Corvane
 // delegate, spacing, header, ...) applies as usual.
 //   refreshing    set by the screen while it reloads: a spinner shows at
 //                 the top and no further refresh() is emitted
-//   threshold     how far to pull (default 64)
+//   threshold     how far to pull (default 48)
 //   loading       the first load: a spinner in place of the items
 //   errorText     when not empty, shown in place of the items (the screen
 //                 gives an empty model then)
@@ -24,7 +24,7 @@ ListView {
     signal refresh
 
     property bool refreshing: false
-    property real threshold: 64
+    property real threshold: 48
     property bool loading: false
     property string errorText: ""
     property string emptyText: ""

@@ -275,26 +275,46 @@ Item {
 
         // --- refreshable list
 
-        // Drags the list down from near its top, in small steps as a hand does.
-        function pull(distance) {
+        // Drags the list down from near its top, in small steps as a hand
+        // does; `check` runs before the release.
+        function pull(distance, check) {
             var x = list.width / 2;
             var y = 20;
             mousePress(list, x, y);
-            for (var moved = 10; moved <= distance; moved += 10) {
+            for (var moved = 10; moved <= distance; moved += 10)
                 mouseMove(list, x, y + moved, 10);
-            }
+            if (check)
+                check();
             mouseRelease(list, x, y + distance);
             tryCompare(list, "dragging", false);
         }
 
         function test_pull_past_threshold_refreshes() {
-            pull(300);
+            pull(300, function () { verify(list.pullDistance >= list.threshold); });
             compare(root.refreshes, 1);
         }
 
         function test_short_pull_does_not_refresh() {
-            pull(40);
+            pull(100, function () {
+                verify(list.pullDistance > 0, "the list moved");
+                verify(list.pullDistance < list.threshold);
+            });
             wait(50);
+            compare(root.refreshes, 0);
+        }
+
+        // Pulled past the point and back again before letting go: no refresh.
+        function test_pull_taken_back_does_not_refresh() {
+            var x = list.width / 2;
+            mousePress(list, x, 20);
+            for (var down = 10; down <= 300; down += 10)
+                mouseMove(list, x, 20 + down, 10);
+            verify(list.pullDistance >= list.threshold);
+            for (var up = 290; up >= 60; up -= 10)
+                mouseMove(list, x, 20 + up, 10);
+            verify(list.pullDistance < list.threshold);
+            mouseRelease(list, x, 80);
+            tryCompare(list, "dragging", false);
             compare(root.refreshes, 0);
         }
 
