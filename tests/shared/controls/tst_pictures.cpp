@@ -54,7 +54,8 @@ private slots:
         });
         m_server.route("/broken.png", [this] {
             ++m_hits["/broken.png"];
-            return QHttpServerResponse("image/png", QByteArrayLiteral("<html>not a picture</html>"));
+            return QHttpServerResponse("image/png",
+                                       QByteArrayLiteral("<html>not a picture</html>"));
         });
         m_server.route("/missing.png", [this] {
             ++m_hits["/missing.png"];
@@ -110,26 +111,45 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("country");
 
-        QTest::newRow("lower case") << "de" << "de";
-        QTest::newRow("upper case") << "DE" << "de";
-        QTest::newRow("region with a city") << "de-fra" << "de";
-        QTest::newRow("upper-case region") << "US-NYC" << "us";
-        QTest::newRow("unknown letters") << "xx" << "xx";
-        QTest::newRow("longer suffix") << "nl-ams-2" << "nl";
+        QTest::newRow("lower case") << "de"
+                                    << "de";
+        QTest::newRow("upper case") << "DE"
+                                    << "de";
+        QTest::newRow("region with a city") << "de-fra"
+                                            << "de";
+        QTest::newRow("upper-case region") << "US-NYC"
+                                           << "us";
+        QTest::newRow("unknown letters") << "xx"
+                                         << "xx";
+        QTest::newRow("longer suffix") << "nl-ams-2"
+                                       << "nl";
 
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("one letter") << "d" << "";
-        QTest::newRow("three letters") << "deu" << "";
-        QTest::newRow("three letters with a city") << "deu-fra" << "";
-        QTest::newRow("digit") << "1x" << "";
-        QTest::newRow("dash only") << "-" << "";
-        QTest::newRow("leading dash") << "-de" << "";
-        QTest::newRow("underscore") << "de_fra" << "";
-        QTest::newRow("blank around") << " de" << "";
-        QTest::newRow("dots") << ".." << "";
-        QTest::newRow("path") << "../../etc/passwd" << "";
-        QTest::newRow("path before a dash") << "../de-x" << "";
-        QTest::newRow("slash") << "d/" << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("one letter") << "d"
+                                    << "";
+        QTest::newRow("three letters") << "deu"
+                                       << "";
+        QTest::newRow("three letters with a city") << "deu-fra"
+                                                   << "";
+        QTest::newRow("digit") << "1x"
+                               << "";
+        QTest::newRow("dash only") << "-"
+                                   << "";
+        QTest::newRow("leading dash") << "-de"
+                                      << "";
+        QTest::newRow("underscore") << "de_fra"
+                                    << "";
+        QTest::newRow("blank around") << " de"
+                                      << "";
+        QTest::newRow("dots") << ".."
+                              << "";
+        QTest::newRow("path") << "../../etc/passwd"
+                              << "";
+        QTest::newRow("path before a dash") << "../de-x"
+                                            << "";
+        QTest::newRow("slash") << "d/"
+                               << "";
         QTest::newRow("accented letter") << QStringLiteral("dé") << "";
         QTest::newRow("Cyrillic letters") << QStringLiteral("ру") << "";
         QTest::newRow("fullwidth letters") << QStringLiteral("ＤＥ") << "";
@@ -144,9 +164,8 @@ private slots:
             QVERIFY(flagEmoji(code).isEmpty());
         } else {
             // Two regional indicator symbols spelling the letters.
-            const char32_t pair[2] = {
-                char32_t(0x1F1E6 + (country.at(0).unicode() - u'a')),
-                char32_t(0x1F1E6 + (country.at(1).unicode() - u'a'))};
+            const char32_t pair[2] = {char32_t(0x1F1E6 + (country.at(0).unicode() - u'a')),
+                                      char32_t(0x1F1E6 + (country.at(1).unicode() - u'a'))};
             QCOMPARE(flagEmoji(code), QString::fromUcs4(pair, 2));
         }
     }
@@ -161,9 +180,10 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<bool>("bundled");
 
-        for (const char *code : {"de-fra", "nl-ams", "fi-hel", "us-nyc", "tr-ist", "ar", "ba",
-                                 "br", "cl", "cz", "ch", "ee", "kz", "kr", "lu", "pl", "ro", "ru",
-                                 "es", "gb", "fr", "se", "jp", "sg", "ca"}) {
+        for (const char *code :
+             {"de-fra", "nl-ams", "fi-hel", "us-nyc", "tr-ist", "ar", "ba", "br", "cl",
+              "cz",     "ch",     "ee",     "kz",     "kr",     "lu", "pl", "ro", "ru",
+              "es",     "gb",     "fr",     "se",     "jp",     "sg", "ca"}) {
             QTest::newRow(code) << QString::fromLatin1(code) << true;
         }
         QTest::newRow("not a country") << "xx" << false;
@@ -303,11 +323,12 @@ private:
     std::unique_ptr<QQuickItem> createNetworkImage(const QString &address,
                                                    const QString &fallbackIcon) {
         QQmlComponent component(&m_engine);
-        component.setData("import QtQuick\nimport Corvane\n"
-                          "NetworkImage { width: 120; height: 90 }",
-                          QUrl(QStringLiteral("qrc:/tst_pictures/Host.qml")));
-        std::unique_ptr<QQuickItem> item(qobject_cast<QQuickItem *>(component.beginCreate(
-            m_engine.rootContext())));
+        component.setData(
+            "import QtQuick\nimport Corvane\n"
+            "NetworkImage { width: 120; height: 90 }",
+            QUrl(QStringLiteral("qrc:/tst_pictures/Host.qml")));
+        std::unique_ptr<QQuickItem> item(
+            qobject_cast<QQuickItem *>(component.beginCreate(m_engine.rootContext())));
         if (!item) {
             qFatal("%s", qPrintable(component.errorString()));
         }
