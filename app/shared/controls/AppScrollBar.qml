@@ -23,7 +23,6 @@ T.ScrollBar {
     visible: policy !== T.ScrollBar.AlwaysOff
 
     contentItem: Rectangle {
-        id: thumb
         objectName: "scrollBarThumb"
         readonly property real thickness: control.hovered || control.pressed ? 8 : 4
         implicitWidth: control.orientation === Qt.Vertical ? thickness : 32
@@ -42,7 +41,8 @@ T.ScrollBar {
         name: "shown"
         when: control.shown
         PropertyChanges {
-            thumb.opacity: 1.0
+            target: control.contentItem
+            opacity: 1.0
         }
     }
     transitions: Transition {
@@ -50,7 +50,7 @@ T.ScrollBar {
         SequentialAnimation {
             PauseAnimation { duration: 600 }
             NumberAnimation {
-                target: thumb
+                target: control.contentItem
                 property: "opacity"
                 to: 0.0
                 duration: 250

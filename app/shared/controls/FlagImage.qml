@@ -16,9 +16,9 @@ Item {
     property int size: 32
 
     readonly property string countryCode: PictureSources.countryCode(code)
-    readonly property url picture: PictureSources.flagPicture(code)
+    readonly property string picture: PictureSources.flagPicture(code)
     readonly property string shown: countryCode.length === 0 ? "globe"
-        : picture.toString().length > 0 && image.status !== Image.Error ? "picture"
+        : picture.length > 0 && image.status !== Image.Error ? "picture"
         : "emoji"
 
     implicitWidth: size

@@ -25,10 +25,10 @@ Item {
     property real radius: 0
     property int maxDecodeSize: 1024
 
-    readonly property url source: PictureSources.networkImage(url)
+    readonly property string source: PictureSources.networkImage(url)
     readonly property bool ready: image.status === Image.Ready
     readonly property bool loading: !failed && !ready
-    readonly property bool failed: source.toString().length === 0 || image.status === Image.Error
+    readonly property bool failed: source.length === 0 || image.status === Image.Error
 
     // Decoded no larger than shown: a huge picture never sits in memory at
     // full size. Nothing is requested before the item has a size, so a

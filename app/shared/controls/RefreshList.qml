@@ -94,6 +94,9 @@ ListView {
         }
     }
 
+    // The default views reach `list` around them: Qt 6.4's qmllint calls
+    // that unqualified.
+    // qmllint disable unqualified
     Component {
         id: defaultEmptyState
         Item {
@@ -157,6 +160,8 @@ ListView {
             }
         }
     }
+
+    // qmllint enable unqualified
 
     // The pull indicator lies on the view, not in its content: it comes
     // down with the pull and stays at the top while the screen reloads.

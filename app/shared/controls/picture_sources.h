@@ -30,7 +30,8 @@ QUrl flagPictureUrl(const QString &code);
 // flag emoji); empty when the code is not a country.
 QString flagEmoji(const QString &code);
 
-// The same, for QML (the picture controls of the screen kit).
+// The same, for QML (the picture controls of the screen kit). Addresses come
+// as text, empty when refused; every one given is absolute.
 class PictureSources : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -39,9 +40,13 @@ class PictureSources : public QObject {
 public:
     explicit PictureSources(QObject *parent = nullptr) : QObject(parent) {}
 
-    Q_INVOKABLE QUrl networkImage(const QString &text) const { return loadableImageUrl(text); }
+    Q_INVOKABLE QString networkImage(const QString &text) const {
+        return loadableImageUrl(text).toString(QUrl::FullyEncoded);
+    }
     Q_INVOKABLE QString countryCode(const QString &code) const { return flagCountryCode(code); }
-    Q_INVOKABLE QUrl flagPicture(const QString &code) const { return flagPictureUrl(code); }
+    Q_INVOKABLE QString flagPicture(const QString &code) const {
+        return flagPictureUrl(code).toString(QUrl::FullyEncoded);
+    }
     Q_INVOKABLE QString flagEmoji(const QString &code) const { return corvane::flagEmoji(code); }
 };
 

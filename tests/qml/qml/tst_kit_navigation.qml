@@ -60,32 +60,25 @@ Item {
         }
     }
 
-    ListModel {
-        id: items
-        ListElement { name: "Frankfurt" }
-        ListElement { name: "Amsterdam" }
-        ListElement { name: "Helsinki" }
-    }
-    ListModel {
-        id: noItems
-    }
+    readonly property var items: ["Frankfurt", "Amsterdam", "Helsinki"]
+    readonly property var noItems: []
 
     RefreshList {
         id: list
         y: 300
         width: parent.width
         height: 400
-        model: items
+        model: root.items
         emptyText: "No news yet"
         emptyIcon: "notifications"
         delegate: Rectangle {
-            required property string name
+            required property string modelData
             width: ListView.view.width
             height: 56
             color: AppTheme.card
             Text {
                 anchors.centerIn: parent
-                text: parent.name
+                text: parent.modelData
                 color: AppTheme.textPrimary
             }
         }
@@ -109,7 +102,7 @@ Item {
             list.refreshing = false;
             list.loading = false;
             list.errorText = "";
-            list.model = items;
+            list.model = root.items;
             list.visible = true;
             // Any rebound of an earlier pull has ended.
             tryVerify(function () { return !list.moving && list.pullDistance === 0; });
@@ -371,7 +364,7 @@ Item {
         }
 
         function test_empty_state_shows_and_pulls() {
-            list.model = noItems;
+            list.model = root.noItems;
             var text = findChild(list, "refreshListEmptyText");
             verify(text, "the empty view is shown");
             compare(text.text, "No news yet");
@@ -381,7 +374,7 @@ Item {
         }
 
         function test_error_state_shows_and_pulls() {
-            list.model = noItems;
+            list.model = root.noItems;
             list.errorText = "Failed to load news: timeout";
             var text = findChild(list, "refreshListErrorText");
             verify(text, "the error view is shown");
@@ -392,7 +385,7 @@ Item {
         }
 
         function test_first_load_shows_spinner() {
-            list.model = noItems;
+            list.model = root.noItems;
             list.loading = true;
             var spinner = findChild(list, "refreshListLoading");
             verify(spinner);
