@@ -178,9 +178,9 @@ ListView {
             : list.topMargin - height + Math.min(list.pullDistance, list.threshold)
               * (height + 12) / list.threshold
         visible: list.refreshing || list.pullDistance > 0
-        color: AppTheme.surface
+        color: AppTheme.card
         border.width: AppTheme.hairlineWidth
-        border.color: AppTheme.withOpacity(AppTheme.textPrimary, 0.2)
+        border.color: AppTheme.withOpacity(AppTheme.primary, 0.5)
         Accessible.ignored: !list.refreshing
 
         Icon {

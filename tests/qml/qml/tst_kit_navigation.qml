@@ -393,6 +393,21 @@ Item {
             tryVerify(function () { return !findChild(list, "refreshListEmptyText"); });
         }
 
+        function test_scroll_bar_shows_while_scrolling() {
+            var many = [];
+            for (var i = 0; i < 40; ++i)
+                many.push("Region " + i);
+            list.model = many;
+            var thumb = findChild(list, "scrollBarThumb");
+            verify(thumb);
+            tryCompare(thumb, "opacity", 0);
+            list.flick(0, -2000);
+            tryVerify(function () { return thumb.opacity === 1; }, 1000, "shown while moving");
+            tryCompare(list, "moving", false, 5000);
+            tryCompare(thumb, "opacity", 0, 3000);
+            list.positionViewAtBeginning();
+        }
+
         function test_busy_indicator_for_screen_readers() {
             compare(spinner.Accessible.role, Accessible.ProgressBar);
             compare(spinner.Accessible.name, "Loading");
