@@ -19,7 +19,8 @@ T.ScrollBar {
 
     padding: 2
     hoverEnabled: true
-    minimumSize: orientation === Qt.Horizontal ? height / width : width / height
+    // The thumb never shrinks below 24 pixels, however long the list.
+    minimumSize: Math.min(1, 24 / Math.max(1, orientation === Qt.Horizontal ? width : height))
     visible: policy !== T.ScrollBar.AlwaysOff
 
     contentItem: Rectangle {

@@ -33,8 +33,9 @@ Item {
         anchors.fill: parent
         visible: brand.shown === "picture"
         source: brand.file
-        sourceSize.width: brand.width
-        sourceSize.height: brand.height
+        // Never zero: that would decode the picture at its own size.
+        sourceSize.width: Math.max(1, brand.width)
+        sourceSize.height: Math.max(1, brand.height)
         fillMode: Image.PreserveAspectFit
         asynchronous: true
         smooth: true

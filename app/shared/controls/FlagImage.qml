@@ -33,9 +33,10 @@ Item {
         height: flag.height
         visible: flag.shown === "picture"
         source: flag.picture
-        // Rendered at the size it is shown at, never at the SVG's own.
-        sourceSize.width: flag.width
-        sourceSize.height: flag.height * 3 / 4
+        // Rendered at the size it is shown at, never at the SVG's own (a
+        // zero would mean that).
+        sourceSize.width: Math.max(1, flag.width)
+        sourceSize.height: Math.max(1, flag.height * 3 / 4)
         fillMode: Image.PreserveAspectFit
         asynchronous: true
         smooth: true
