@@ -3,10 +3,16 @@
 // an in-memory secure store; the QML side steers it through TestSupport.
 
 #include <QAccessible>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QtQuickTest>
+#include <algorithm>
 #include <memory>
 
 #include "app.h"
@@ -118,7 +124,45 @@ public:
         return info;
     }
 
+    // Puts a small picture at data/<relativePath> beside the test program,
+    // where the application's own pictures live; removed with the engine.
+    Q_INVOKABLE bool placeAssetPicture(const QString &relativePath) {
+        const QDir data(QCoreApplication::applicationDirPath() + QStringLiteral("/data"));
+        const QString path = data.filePath(relativePath);
+        QString folder = QFileInfo(path).absolutePath();
+        QStringList created;
+        while (!QFileInfo::exists(folder)) {
+            created.prepend(folder);
+            folder = QFileInfo(folder).absolutePath();
+        }
+        if (!data.mkpath(QFileInfo(path).absolutePath())) {
+            return false;
+        }
+        QImage picture(48, 48, QImage::Format_ARGB32);
+        picture.fill(Qt::magenta);
+        if (!picture.save(path, "PNG")) {
+            return false;
+        }
+        m_placedFiles.append(path);
+        m_placedFolders += created;
+        return true;
+    }
+
+    ~TestSupport() override {
+        for (const QString &file : std::as_const(m_placedFiles)) {
+            QFile::remove(file);
+        }
+        // Only the folders this test made, deepest first.
+        std::sort(m_placedFolders.begin(), m_placedFolders.end(),
+                  [](const QString &a, const QString &b) { return a.size() > b.size(); });
+        for (const QString &folder : std::as_const(m_placedFolders)) {
+            QDir().rmdir(folder);
+        }
+    }
+
 private:
+    QStringList m_placedFiles;
+    QStringList m_placedFolders;
     std::shared_ptr<InMemorySecureStore> m_store;
     ProviderContainer *m_container;
     int m_snackBarActions = 0;
