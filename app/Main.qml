@@ -49,4 +49,29 @@ Rectangle {
         // qmllint enable type
         source: active ? Qt.resolvedUrl("shared/controls/SnackBarHost.qml") : ""
     }
+
+    // Dialogs and bottom sheets come with the first question, like the
+    // snack bar host; each stays loaded while its popup fades or slides
+    // away. Their types use the Templates module, which the first frame
+    // does not load.
+    Loader {
+        id: dialogHost
+        objectName: "dialogHost"
+        anchors.fill: parent
+        z: 20
+        // qmllint disable type missing-property
+        active: (App.dialogs !== null && App.dialogs.showing) || (item !== null && item.busy)
+        // qmllint enable type missing-property
+        source: active ? Qt.resolvedUrl("shared/controls/DialogHost.qml") : ""
+    }
+    Loader {
+        id: sheetHost
+        objectName: "sheetHost"
+        anchors.fill: parent
+        z: 15
+        // qmllint disable type missing-property
+        active: (App.sheets !== null && App.sheets.showing) || (item !== null && item.busy)
+        // qmllint enable type missing-property
+        source: active ? Qt.resolvedUrl("shared/controls/SheetHost.qml") : ""
+    }
 }
