@@ -278,7 +278,9 @@ Item {
                 DialogButton {
                     id: acceptButton
                     objectName: "dialogAccept"
-                    text: host.showing ? host.service.acceptLabel : ""
+                    // A question that names no accepting button still gets one.
+                    text: host.showing && host.service.acceptLabel.length > 0
+                          ? host.service.acceptLabel : qsTr("OK")
                     filled: true
                     fill: host.showing && host.service.destructive ? AppTheme.error : AppTheme.primary
                     onClicked: host.answerAccept()
