@@ -57,21 +57,47 @@ Rectangle {
     Loader {
         id: dialogHost
         objectName: "dialogHost"
+
+        // The host's dialog is still fading out.
+        property bool lingering: false
+
         anchors.fill: parent
         z: 20
-        // qmllint disable type missing-property
-        active: (App.dialogs !== null && App.dialogs.showing) || (item !== null && item.busy)
-        // qmllint enable type missing-property
+        // qmllint disable type
+        active: (App.dialogs !== null && App.dialogs.showing) || lingering
+        // qmllint enable type
         source: active ? Qt.resolvedUrl("shared/controls/DialogHost.qml") : ""
+        // qmllint disable missing-property
+        onLoaded: lingering = item.busy
+        Connections {
+            target: dialogHost.item
+            function onBusyChanged() {
+                dialogHost.lingering = dialogHost.item.busy;
+            }
+        }
+        // qmllint enable missing-property
     }
     Loader {
         id: sheetHost
         objectName: "sheetHost"
+
+        // The host's sheet is still sliding away.
+        property bool lingering: false
+
         anchors.fill: parent
         z: 15
-        // qmllint disable type missing-property
-        active: (App.sheets !== null && App.sheets.showing) || (item !== null && item.busy)
-        // qmllint enable type missing-property
+        // qmllint disable type
+        active: (App.sheets !== null && App.sheets.showing) || lingering
+        // qmllint enable type
         source: active ? Qt.resolvedUrl("shared/controls/SheetHost.qml") : ""
+        // qmllint disable missing-property
+        onLoaded: lingering = item.busy
+        Connections {
+            target: sheetHost.item
+            function onBusyChanged() {
+                sheetHost.lingering = sheetHost.item.busy;
+            }
+        }
+        // qmllint enable missing-property
     }
 }

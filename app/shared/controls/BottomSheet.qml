@@ -15,6 +15,7 @@ T.Drawer {
     property string title: ""
     readonly property real maximumHeight: (parent ? parent.height : 820) * 0.9
 
+    parent: T.Overlay.overlay
     edge: Qt.BottomEdge
     width: parent ? parent.width : 0
     height: Math.min(sheet.maximumHeight, column.implicitHeight + topPadding + bottomPadding)
@@ -28,6 +29,15 @@ T.Drawer {
     bottomPadding: 20
     leftPadding: 0
     rightPadding: 0
+
+    // The drawer moves only through these: without them it would stay below
+    // the window edge.
+    enter: Transition {
+        SmoothedAnimation { velocity: 5 }
+    }
+    exit: Transition {
+        SmoothedAnimation { velocity: 5 }
+    }
 
     // The drawer fades its dim with the slide.
     T.Overlay.modal: Rectangle {

@@ -85,8 +85,10 @@ Item {
             target.forceActiveFocus(Qt.PopupFocusReason);
     }
 
-    onShowingChanged: sync()
-    onSerialChanged: sync()
+    // After every binding has taken the new question (the field's
+    // visibility follows `prompt`, which may update after `serial`).
+    onShowingChanged: Qt.callLater(host.sync)
+    onSerialChanged: Qt.callLater(host.sync)
     Component.onCompleted: sync()
     Component.onDestruction: restoreFocus()
 

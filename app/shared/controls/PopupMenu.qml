@@ -40,7 +40,9 @@ T.Menu {
         return true;
     }
 
-    implicitWidth: Math.max(200, contentWidth + leftPadding + rightPadding)
+    // As wide as the widest entry (measured when the menu opens).
+    property real widestEntry: 0
+    implicitWidth: Math.max(200, widestEntry + leftPadding + rightPadding)
     implicitHeight: contentHeight + topPadding + bottomPadding
     padding: 6
     margins: 8
@@ -50,6 +52,13 @@ T.Menu {
     closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
 
     onAboutToShow: {
+        var widest = 0;
+        for (var i = 0; i < menu.count; ++i) {
+            var entry = menu.itemAt(i);
+            if (entry)
+                widest = Math.max(widest, entry.implicitWidth);
+        }
+        menu.widestEntry = widest;
         if (menu.returnFocus === null && menu.parent && menu.parent.Window.window)
             menu.returnFocus = menu.parent.Window.window.activeFocusItem;
     }
@@ -70,15 +79,6 @@ T.Menu {
     delegate: PopupMenuItem {}
 
     contentItem: ListView {
-        implicitWidth: {
-            var widest = 0;
-            for (var i = 0; i < count; ++i) {
-                var entry = menu.itemAt(i);
-                if (entry)
-                    widest = Math.max(widest, entry.implicitWidth);
-            }
-            return widest;
-        }
         implicitHeight: contentHeight
         model: menu.contentModel
         // Scrolls only when the window is too short for every entry.

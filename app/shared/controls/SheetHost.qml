@@ -82,8 +82,9 @@ Item {
             target.forceActiveFocus(Qt.PopupFocusReason);
     }
 
-    onShowingChanged: sync()
-    onSerialChanged: sync()
+    // After every binding has taken the new sheet.
+    onShowingChanged: Qt.callLater(host.sync)
+    onSerialChanged: Qt.callLater(host.sync)
     Component.onCompleted: sync()
     Component.onDestruction: restoreFocus()
 
