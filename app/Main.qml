@@ -67,7 +67,7 @@ Rectangle {
         active: (App.dialogs !== null && App.dialogs.showing) || lingering
         // qmllint enable type
         source: active ? Qt.resolvedUrl("shared/controls/DialogHost.qml") : ""
-        // qmllint disable missing-property
+        // qmllint disable type
         onLoaded: lingering = item.busy
         Connections {
             target: dialogHost.item
@@ -75,7 +75,7 @@ Rectangle {
                 dialogHost.lingering = dialogHost.item.busy;
             }
         }
-        // qmllint enable missing-property
+        // qmllint enable type
     }
     Loader {
         id: sheetHost
@@ -90,7 +90,7 @@ Rectangle {
         active: (App.sheets !== null && App.sheets.showing) || lingering
         // qmllint enable type
         source: active ? Qt.resolvedUrl("shared/controls/SheetHost.qml") : ""
-        // qmllint disable missing-property
+        // qmllint disable type
         onLoaded: lingering = item.busy
         Connections {
             target: sheetHost.item
@@ -98,6 +98,6 @@ Rectangle {
                 sheetHost.lingering = sheetHost.item.busy;
             }
         }
-        // qmllint enable missing-property
+        // qmllint enable type
     }
 }

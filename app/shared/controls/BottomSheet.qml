@@ -58,9 +58,12 @@ T.Drawer {
         }
     }
 
-    contentItem: Flickable {
+    // The drawer's one child, the scrolling area (given as contentData, as
+    // the default property takes the content).
+    contentData: Flickable {
         id: flick
         objectName: "bottomSheetScroll"
+        anchors.fill: parent
         clip: true
         contentWidth: width
         contentHeight: column.implicitHeight

@@ -87,8 +87,14 @@ Item {
 
     // After every binding has taken the new question (the field's
     // visibility follows `prompt`, which may update after `serial`).
-    onShowingChanged: Qt.callLater(host.sync)
-    onSerialChanged: Qt.callLater(host.sync)
+    onShowingChanged: syncLater.restart()
+    onSerialChanged: syncLater.restart()
+
+    Timer {
+        id: syncLater
+        interval: 0
+        onTriggered: host.sync()
+    }
     Component.onCompleted: sync()
     Component.onDestruction: restoreFocus()
 
@@ -180,10 +186,12 @@ Item {
             border.color: AppTheme.hairline
         }
 
+        // The popup's only child: its content, sized by it.
         // qmllint disable type
-        contentItem: Column {
+        Column {
             id: content
             objectName: "dialogContent"
+            width: dialog.availableWidth
             spacing: 16
 
             Accessible.role: Accessible.Dialog

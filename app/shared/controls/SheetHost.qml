@@ -83,8 +83,14 @@ Item {
     }
 
     // After every binding has taken the new sheet.
-    onShowingChanged: Qt.callLater(host.sync)
-    onSerialChanged: Qt.callLater(host.sync)
+    onShowingChanged: syncLater.restart()
+    onSerialChanged: syncLater.restart()
+
+    Timer {
+        id: syncLater
+        interval: 0
+        onTriggered: host.sync()
+    }
     Component.onCompleted: sync()
     Component.onDestruction: restoreFocus()
 
@@ -101,9 +107,9 @@ Item {
         objectName: "bottomSheet"
 
         // A content may name itself for screen readers with a `title`.
-        // qmllint disable missing-property
+        // qmllint disable type
         title: content.item && content.item.title !== undefined ? String(content.item.title) : ""
-        // qmllint enable missing-property
+        // qmllint enable type
 
         onAboutToShow: {
             if (host.returnFocus === null && host.Window.window)
@@ -130,8 +136,8 @@ Item {
         Loader {
             id: content
             objectName: "sheetContent"
+            // As high as its content wants.
             width: parent.width
-            height: item ? item.implicitHeight : 0
             focus: true
         }
     }

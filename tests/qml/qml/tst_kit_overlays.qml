@@ -9,7 +9,7 @@ import Corvane
 //
 // TestSupport is a context property that the test program sets, and the
 // services are plain QObjects to QML: the linter can see neither.
-// qmllint disable unqualified type missing-property
+// qmllint disable unqualified type
 
 Item {
     id: root
