@@ -147,6 +147,7 @@ Item {
         z: 1
         anchors.centerIn: parent
         width: Math.min(400, (parent ? parent.width : 400) - 48)
+        height: content.implicitHeight + topPadding + bottomPadding
         modal: true
         dim: true
         focus: true

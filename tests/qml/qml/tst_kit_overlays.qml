@@ -172,6 +172,10 @@ Item {
             TestSupport.askConfirm("Delete key?", "<b>Home</b> will be removed.", true);
             var popup = openDialog();
             var content = inside(popup, "dialogContent");
+            // The card holds the whole question.
+            compare(popup.height, content.height + popup.topPadding + popup.bottomPadding);
+            compare(popup.background.height, popup.height);
+            verify(content.height > 100);
             compare(content.Accessible.role, Accessible.Dialog);
             compare(content.Accessible.name, "Delete key?");
             compare(inside(popup, "dialogTitle").text, "Delete key?");
@@ -285,6 +289,12 @@ Item {
         function test_sheet_returns_a_value() {
             var sheet = openSheet({greeting: "Hello"});
             compare(inside(sheet, "sheetGreeting").text, "Hello");
+            // Fully up, from the bottom edge, as high as its content.
+            compare(sheet.position, 1);
+            compare(sheet.y + sheet.height, root.height);
+            var done = inside(sheet, "sheetDone");
+            verify(done.mapToItem(root, 0, done.height).y <= root.height);
+            verify(done.mapToItem(root, 0, 0).y >= sheet.y);
             var content = inside(sheet, "bottomSheetContent");
             compare(content.Accessible.role, Accessible.Dialog);
             compare(content.Accessible.name, "Bind e-mail");
