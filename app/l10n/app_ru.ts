@@ -29,6 +29,13 @@
     </message>
 </context>
 <context>
+    <name>DialogHost</name>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+</context>
+<context>
     <name>MainShell</name>
     <message>
         <source>VPN</source>

@@ -152,12 +152,12 @@ private:
     }
     static QString answerName(DialogAnswer answer) {
         switch (answer) {
-        case DialogAnswer::Accepted:
-            return QStringLiteral("accepted");
-        case DialogAnswer::Dismissed:
-            return QStringLiteral("dismissed");
-        case DialogAnswer::Gone:
-            return QStringLiteral("gone");
+            case DialogAnswer::Accepted:
+                return QStringLiteral("accepted");
+            case DialogAnswer::Dismissed:
+                return QStringLiteral("dismissed");
+            case DialogAnswer::Gone:
+                return QStringLiteral("gone");
         }
         return QString();
     }

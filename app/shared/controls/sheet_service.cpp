@@ -73,8 +73,7 @@ QCoro::Task<std::optional<QVariant>> SheetService::open(QObject *owner, const QS
     return open(owner, moduleFileUrl(moduleFile), std::move(arguments));
 }
 
-QCoro::Task<std::optional<QVariant>> SheetService::open(QObject *owner,
-                                                        const QString &moduleFile) {
+QCoro::Task<std::optional<QVariant>> SheetService::open(QObject *owner, const QString &moduleFile) {
     return open(owner, moduleFileUrl(moduleFile), QVariantMap());
 }
 

@@ -31,8 +31,8 @@ private slots:
         QTest::newRow("closed with an empty text") << "close" << QVariant(QString()) << true;
         QTest::newRow("closed without a value (undefined)") << "close" << QVariant() << false;
         QTest::newRow("closed with null") << "close" << QVariant::fromValue(nullptr) << false;
-        QTest::newRow("dismissed (Escape, outside, dragged down)") << "dismiss" << QVariant()
-                                                                   << false;
+        QTest::newRow("dismissed (Escape, outside, dragged down)")
+            << "dismiss" << QVariant() << false;
     }
 
     void answers() {
@@ -41,8 +41,8 @@ private slots:
         QFETCH(bool, hasResult);
         SheetService sheets;
         QObject screen;
-        auto task = sheets.open(&screen, QUrl(QStringLiteral("qrc:/Corvane/Sheet.qml")),
-                                emailArguments());
+        auto task =
+            sheets.open(&screen, QUrl(QStringLiteral("qrc:/Corvane/Sheet.qml")), emailArguments());
         QVERIFY(sheets.isShowing());
         QCOMPARE(sheets.source(), QUrl(QStringLiteral("qrc:/Corvane/Sheet.qml")));
         QCOMPARE(sheets.arguments(), emailArguments());
@@ -64,7 +64,8 @@ private slots:
         SheetService sheets;
         QObject screen;
         auto task = sheets.open(&screen, QStringLiteral("features/profile/EmailSheet.qml"));
-        QCOMPARE(sheets.source(), QUrl(QStringLiteral("qrc:/Corvane/features/profile/EmailSheet.qml")));
+        QCOMPARE(sheets.source(),
+                 QUrl(QStringLiteral("qrc:/Corvane/features/profile/EmailSheet.qml")));
         QVERIFY(sheets.arguments().isEmpty());
         sheets.dismiss(sheets.serial());
         QCOMPARE(test::await(std::move(task)), std::nullopt);
