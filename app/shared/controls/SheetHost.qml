@@ -91,6 +91,17 @@ Item {
         interval: 0
         onTriggered: host.sync()
     }
+    Timer {
+        id: dismissBroken
+        interval: 0
+        onTriggered: {
+            // qmllint disable type
+            if (content.status === Loader.Error && host.showing
+                    && host.service.serial === host.shownSerial)
+                host.service.dismiss(host.shownSerial);
+            // qmllint enable type
+        }
+    }
     Component.onCompleted: sync()
     Component.onDestruction: restoreFocus()
 
@@ -139,6 +150,15 @@ Item {
             // As high as its content wants.
             width: parent.width
             focus: true
+            // A content that cannot be loaded would leave an empty sheet and
+            // a step waiting for it: it counts as dismissed (the engine has
+            // printed why).
+            // Answered from the event loop: the error comes while the host is
+            // still being built.
+            onStatusChanged: {
+                if (status === Loader.Error)
+                    dismissBroken.restart();
+            }
         }
     }
 }

@@ -347,6 +347,16 @@ Item {
             compare(App.router.location, "/home");
         }
 
+        // A content file that cannot be loaded neither leaves an empty
+        // sheet nor a step waiting for ever.
+        function test_missing_sheet_content_answers_none() {
+            ignoreWarning(new RegExp("NoSuchSheet\\.qml"));
+            TestSupport.openSheet(Qt.resolvedUrl("NoSuchSheet.qml"), {});
+            waitSheetAnswer(false);
+            sheetGone();
+            verify(opener.activeFocus);
+        }
+
         function test_tall_sheet_scrolls() {
             var sheet = openSheet({greeting: "Hi", tall: true});
             verify(sheet.height <= root.height * 0.9 + 1, "at most 90 % of the window");
