@@ -347,6 +347,24 @@ Item {
             compare(App.router.location, "/home");
         }
 
+        // A sheet asks a question (unlink? delete?): the dialog comes above
+        // the sheet, and focus goes back into the sheet after the answer.
+        function test_dialog_above_a_sheet() {
+            var sheet = openSheet({greeting: "Telegram"});
+            var input = inside(sheet, "sheetInput");
+            tryVerify(function () { return input.activeFocus; });
+            TestSupport.askConfirm("Unlink Telegram?", "", true);
+            var popup = openDialog();
+            mouseClick(inside(popup, "dialogAccept"));
+            waitAnswer("accepted");
+            dialogGone();
+            verify(sheet.opened, "the sheet stays");
+            tryVerify(function () { return input.activeFocus; }, 1000, "focus is back in the sheet");
+            compare(TestSupport.sheetAnswer().hasResult, undefined, "the sheet still waits");
+            keyClick(Qt.Key_Escape);
+            waitSheetAnswer(false);
+        }
+
         // A content file that cannot be loaded neither leaves an empty
         // sheet nor a step waiting for ever.
         function test_missing_sheet_content_answers_none() {
