@@ -72,6 +72,13 @@
     </message>
 </context>
 <context>
+    <name>DialogHost</name>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+</context>
+<context>
     <name>GradientButton</name>
     <message>
         <source>Busy</source>

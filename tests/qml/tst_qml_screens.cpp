@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPointer>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -22,6 +23,8 @@
 #include "core/storage/in_memory_secure_store.h"
 #include "core/storage/secure_store.h"
 #include "features/auth/providers/auth_providers.h"
+#include "shared/controls/dialog_service.h"
+#include "shared/controls/sheet_service.h"
 #include "shared/controls/snack_bar_service.h"
 
 using namespace corvane;
@@ -75,6 +78,55 @@ public:
         m_container->read(snackBarServiceProvider)->post(message);
     }
     Q_INVOKABLE int snackBarActions() const { return m_snackBarActions; }
+
+    // Asks a question the way a view-model does, on behalf of a screen that
+    // closeAskingScreen() closes; QML reads the awaited answer with
+    // dialogAnswer(): "" while waiting, then "accepted", "dismissed" or
+    // "gone", and a prompt's text with promptText().
+    Q_INVOKABLE void askConfirm(const QString &title, const QString &text, bool destructive) {
+        DialogService::Request request;
+        request.title = title;
+        request.text = text;
+        request.acceptLabel = destructive ? QStringLiteral("Delete") : QStringLiteral("OK");
+        request.dismissLabel = QStringLiteral("Cancel");
+        request.destructive = destructive;
+        m_dialogAnswer.clear();
+        QCoro::connect(dialogs()->confirm(askingScreen(), request), this,
+                       [this](DialogAnswer answer) { m_dialogAnswer = answerName(answer); });
+    }
+    Q_INVOKABLE void askPrompt(const QString &title, const QString &fieldLabel,
+                               const QString &initialText) {
+        DialogService::Request request;
+        request.title = title;
+        request.acceptLabel = QStringLiteral("Save");
+        request.dismissLabel = QStringLiteral("Cancel");
+        request.fieldLabel = fieldLabel;
+        request.initialText = initialText;
+        m_dialogAnswer.clear();
+        m_promptText.clear();
+        QCoro::connect(dialogs()->prompt(askingScreen(), request), this,
+                       [this](const DialogService::PromptAnswer &answer) {
+                           m_dialogAnswer = answerName(answer.answer);
+                           m_promptText = answer.text;
+                       });
+    }
+    Q_INVOKABLE QString dialogAnswer() const { return m_dialogAnswer; }
+    Q_INVOKABLE QString promptText() const { return m_promptText; }
+    // Opens a bottom sheet for the asking screen; sheetAnswer() is {} while
+    // it waits, then {hasResult, value}.
+    Q_INVOKABLE void openSheet(const QUrl &source, const QVariantMap &arguments) {
+        m_sheetAnswer.clear();
+        QCoro::connect(sheets()->open(askingScreen(), source, arguments), this,
+                       [this](const std::optional<QVariant> &result) {
+                           QVariantMap answer;
+                           answer.insert(QStringLiteral("hasResult"), result.has_value());
+                           answer.insert(QStringLiteral("value"), result.value_or(QVariant()));
+                           m_sheetAnswer = answer;
+                       });
+    }
+    Q_INVOKABLE QVariantMap sheetAnswer() const { return m_sheetAnswer; }
+    // The screen that asked goes away (the user left it).
+    Q_INVOKABLE void closeAskingScreen() { delete m_askingScreen.data(); }
 
     Q_INVOKABLE QVariant storedValue(const QString &key) const {
         return m_store->values().contains(key) ? QVariant(m_store->values().value(key))
@@ -163,9 +215,33 @@ public:
 private:
     QStringList m_placedFiles;
     QStringList m_placedFolders;
+    DialogService *dialogs() const { return m_container->read(dialogServiceProvider).get(); }
+    SheetService *sheets() const { return m_container->read(sheetServiceProvider).get(); }
+    QObject *askingScreen() {
+        if (!m_askingScreen) {
+            m_askingScreen = new QObject(this);
+        }
+        return m_askingScreen;
+    }
+    static QString answerName(DialogAnswer answer) {
+        switch (answer) {
+            case DialogAnswer::Accepted:
+                return QStringLiteral("accepted");
+            case DialogAnswer::Dismissed:
+                return QStringLiteral("dismissed");
+            case DialogAnswer::Gone:
+                return QStringLiteral("gone");
+        }
+        return QString();
+    }
+
     std::shared_ptr<InMemorySecureStore> m_store;
     ProviderContainer *m_container;
     int m_snackBarActions = 0;
+    QPointer<QObject> m_askingScreen;
+    QString m_dialogAnswer;
+    QString m_promptText;
+    QVariantMap m_sheetAnswer;
     CorvaneVpnApp *m_app;
 };
 
