@@ -40,6 +40,10 @@ TelegramCodeViewModel::TelegramCodeViewModel(QObject *parent) : CodeViewModel(pa
 // Letting go of the tunnel stops it, unless a verification still holds it.
 TelegramCodeViewModel::~TelegramCodeViewModel() = default;
 
+void TelegramCodeViewModel::setResendTickInterval(std::chrono::milliseconds interval) {
+    m_resendTimer->setInterval(interval);
+}
+
 void TelegramCodeViewModel::setUsername(const QString &username) {
     const QString normalized = normalizedTelegramUsername(username);
     if (normalized != m_username) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <chrono>
 #include <memory>
 
 #include "features/auth/screens/code_view_model.h"
@@ -79,6 +80,8 @@ public:
 
     // The tunnel of this screen (made on first use); for tests.
     TelegramLoginTunnel *tunnel() const { return m_tunnel.get(); }
+    // One step of the resend countdown, a second; tests shorten it.
+    void setResendTickInterval(std::chrono::milliseconds interval);
 
 signals:
     void usernameChanged();
