@@ -125,10 +125,9 @@ QCoro::Task<void> recordDisconnect(std::shared_ptr<TunnelWorld> world, int handl
 
 void useFakeTunnel(ProviderContainer &container, const std::shared_ptr<TunnelWorld> &world) {
     container.overrideProvider(loginTunnelFunctionsProvider, [world](Ref) {
-        return LoginTunnelFunctions(
-            [world](QString) { return connectAfterAWhile(world); },
-            [world](int handle) { return recordDisconnect(world, handle); },
-            [](QString) { return leaseForFiveMinutes(); });
+        return LoginTunnelFunctions([world](QString) { return connectAfterAWhile(world); },
+                                    [world](int handle) { return recordDisconnect(world, handle); },
+                                    [](QString) { return leaseForFiveMinutes(); });
     });
 }
 
@@ -153,8 +152,7 @@ private slots:
             return fields;
         };
         QTest::newRow("login: e-mail without @")
-            << "login" << login({{"email", "demo.corvane.test"}, {"password", "12345"}})
-            << "signIn"
+            << "login" << login({{"email", "demo.corvane.test"}, {"password", "12345"}}) << "signIn"
             << "emailError"
             << "Enter valid email";
         QTest::newRow("login: 5-character password")
@@ -298,7 +296,8 @@ private slots:
         login->setTab(LoginViewModel::TelegramTab);
         login->setTelegramUsername(QStringLiteral("  @corvane_demo "));
         login->sendTelegramCode();
-        QTRY_COMPARE(screens.location(), QStringLiteral("/auth/telegram-code?username=corvane_demo"));
+        QTRY_COMPARE(screens.location(),
+                     QStringLiteral("/auth/telegram-code?username=corvane_demo"));
         QCOMPARE(screens.app.router()->depth(), 2);
         const auto requests = screens.sent("/auth/telegram/request-code");
         QCOMPARE(requests.size(), 1);
@@ -429,8 +428,9 @@ private slots:
         QCOMPARE(reset->explanation(),
                  QStringLiteral("Мы отправили код на demo@corvane.test. Введи его и придумай "
                                 "новый пароль."));
-        QCOMPARE(screens.takeSnack(),
-                 QStringLiteral("information: Если email зарегистрирован — код отправлен на почту"));
+        QCOMPARE(
+            screens.takeSnack(),
+            QStringLiteral("information: Если email зарегистрирован — код отправлен на почту"));
         QCOMPARE(screens.sent("/auth/email/forgot-otp").size(), 1);
 
         // "Send the code again" with nothing typed yet: only the address counts.
@@ -540,8 +540,9 @@ private slots:
         QTRY_VERIFY(!code->busy());
         QCOMPARE(code->resendSeconds(), 0);
         QVERIFY(code->canResend());
-        QCOMPARE(screens.takeSnack(),
-                 QStringLiteral("failure: Слишком много попыток. Подожди минуту и попробуй снова."));
+        QCOMPARE(
+            screens.takeSnack(),
+            QStringLiteral("failure: Слишком много попыток. Подожди минуту и попробуй снова."));
     }
 
     void refusedTelegramCodeShowsTheFixedText() {
@@ -621,7 +622,8 @@ private slots:
             at.screenShown = !code.isNull();
             at.operationRunning = screens.notifier()->inFlight();
             const AsyncValue<bool> session = screens.container.read(authStateProvider);
-            at.sessionSettled = !session.isLoading() && session.hasValue() && *session.valueOrNull();
+            at.sessionSettled =
+                !session.isLoading() && session.hasValue() && *session.valueOrNull();
             at.registrations = screens.sent("/devices/register").size();
         };
 

@@ -69,7 +69,8 @@ struct Run {
     }
 
     TelegramLoginLease bootstrap(const QString &username) {
-        return test::await(bootstrapTelegramLogin(QPointer<ProviderContainer>(&container), username));
+        return test::await(
+            bootstrapTelegramLogin(QPointer<ProviderContainer>(&container), username));
     }
 
     std::shared_ptr<InMemorySecureStore> store;
@@ -131,8 +132,7 @@ private slots:
         auto store = std::make_shared<InMemorySecureStore>();
         store->setWriteFailure(QStringLiteral("disk full"));
         Run run(fixture, store);
-        const QString failure =
-            test::raisedText([&] { run.bootstrap(DemoWorld::demoTelegram()); });
+        const QString failure = test::raisedText([&] { run.bootstrap(DemoWorld::demoTelegram()); });
         QVERIFY(failure.contains(QStringLiteral("disk full")));
         QVERIFY(fixture.service.requestsTo(kBootstrapPath).isEmpty());
     }
@@ -231,37 +231,46 @@ private slots:
     void leaseAnswers_data() {
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QString>("expiresAt");  // UTC, ISO with ms; empty: refused
-        QTest::newRow("Z") << QByteArray(
-            "{\"access_value\":\"vless://x\",\"expires_at\":\"2026-03-05T14:07:09Z\"}")
-                           << "2026-03-05T14:07:09.000Z";
-        QTest::newRow("offset") << QByteArray(
-            "{\"access_value\":\"vless://x\",\"expires_at\":\"2026-03-05T14:07:09+03:00\"}")
-                                << "2026-03-05T11:07:09.000Z";
-        QTest::newRow("no zone is UTC") << QByteArray(
-            "{\"access_value\":\"vless://x\",\"expires_at\":\"2026-03-05T14:07:09.123456\"}")
-                                        << "2026-03-05T14:07:09.123Z";
-        QTest::newRow("no zone, space, no seconds") << QByteArray(
-            "{\"access_value\":\"vless://x\",\"expires_at\":\"2026-03-05 14:07\"}")
-                                                    << "2026-03-05T14:07:00.000Z";
-        QTest::newRow("extra keys") << QByteArray(
-            "{\"access_value\":\"vless://x\",\"expires_at\":\"2026-03-05T14:07:09Z\",\"ttl\":300}")
-                                    << "2026-03-05T14:07:09.000Z";
+        QTest::newRow("Z")
+            << QByteArray(
+                   "{\"access_value\":\"vless://x\",\"expires_at\":\"2026-03-05T14:07:09Z\"}")
+            << "2026-03-05T14:07:09.000Z";
+        QTest::newRow("offset")
+            << QByteArray(
+                   "{\"access_value\":\"vless://x\",\"expires_at\":\"2026-03-05T14:07:09+03:00\"}")
+            << "2026-03-05T11:07:09.000Z";
+        QTest::newRow("no zone is UTC")
+            << QByteArray(
+                   "{\"access_value\":\"vless://x\",\"expires_at\":\"2026-03-05T14:07:09.123456\"}")
+            << "2026-03-05T14:07:09.123Z";
+        QTest::newRow("no zone, space, no seconds")
+            << QByteArray("{\"access_value\":\"vless://x\",\"expires_at\":\"2026-03-05 14:07\"}")
+            << "2026-03-05T14:07:00.000Z";
+        QTest::newRow("extra keys")
+            << QByteArray(
+                   "{\"access_value\":\"vless://"
+                   "x\",\"expires_at\":\"2026-03-05T14:07:09Z\",\"ttl\":300}")
+            << "2026-03-05T14:07:09.000Z";
         QTest::newRow("no access value")
             << QByteArray("{\"expires_at\":\"2026-03-05T14:07:09Z\"}") << QString();
         QTest::newRow("access value a number")
-            << QByteArray("{\"access_value\":5,\"expires_at\":\"2026-03-05T14:07:09Z\"}") << QString();
+            << QByteArray("{\"access_value\":5,\"expires_at\":\"2026-03-05T14:07:09Z\"}")
+            << QString();
         QTest::newRow("no expiry") << QByteArray("{\"access_value\":\"vless://x\"}") << QString();
         QTest::newRow("expiry a number")
-            << QByteArray("{\"access_value\":\"vless://x\",\"expires_at\":1772719629}") << QString();
+            << QByteArray("{\"access_value\":\"vless://x\",\"expires_at\":1772719629}")
+            << QString();
         QTest::newRow("expiry not a date")
             << QByteArray("{\"access_value\":\"vless://x\",\"expires_at\":\"in five minutes\"}")
             << QString();
         QTest::newRow("day that does not exist")
-            << QByteArray("{\"access_value\":\"vless://x\",\"expires_at\":\"2026-02-30T10:00:00Z\"}")
+            << QByteArray(
+                   "{\"access_value\":\"vless://x\",\"expires_at\":\"2026-02-30T10:00:00Z\"}")
             << QString();
-        QTest::newRow("two zones") << QByteArray(
-            "{\"access_value\":\"vless://x\",\"expires_at\":\"2026-03-05T14:07:09+03:00Z\"}")
-                                   << QString();
+        QTest::newRow("two zones")
+            << QByteArray(
+                   "{\"access_value\":\"vless://x\",\"expires_at\":\"2026-03-05T14:07:09+03:00Z\"}")
+            << QString();
         QTest::newRow("a list") << QByteArray("[{\"access_value\":\"vless://x\"}]") << QString();
         QTest::newRow("null") << QByteArray("null") << QString();
     }

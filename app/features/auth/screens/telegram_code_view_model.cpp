@@ -15,11 +15,11 @@ namespace corvane {
 namespace {
 
 constexpr char kContext[] = "TelegramCodeScreen";
-const char *const kSentTo = QT_TRANSLATE_NOOP("TelegramCodeScreen", "We sent a 6-digit code to\n@%1");
+const char *const kSentTo =
+    QT_TRANSLATE_NOOP("TelegramCodeScreen", "We sent a 6-digit code to\n@%1");
 const char *const kResendIn = QT_TRANSLATE_NOOP("TelegramCodeScreen", "Resend code in %1s");
 const char *const kResendLink = QT_TRANSLATE_NOOP("TelegramCodeScreen", "Resend code");
-const char *const kInvalidCode =
-    QT_TRANSLATE_NOOP("TelegramCodeScreen", "Invalid or expired code");
+const char *const kInvalidCode = QT_TRANSLATE_NOOP("TelegramCodeScreen", "Invalid or expired code");
 
 QString translated(const char *source) {
     return QCoreApplication::translate(kContext, source);

@@ -14,8 +14,8 @@ namespace corvane {
 namespace {
 
 // Shown in every language as they are.
-const QString kStartFailed = QStringLiteral(
-    "Временное подключение недоступно. Повторите позже или войдите по почте.");
+const QString kStartFailed =
+    QStringLiteral("Временное подключение недоступно. Повторите позже или войдите по почте.");
 const QString kStopFailed = QStringLiteral(
     "Не удалось остановить временный VPN. Сервер ограничивает его срок пятью минутами.");
 
@@ -240,8 +240,8 @@ std::shared_ptr<TelegramLoginTunnel> makeTelegramLoginTunnel(const LoginTunnelFu
     TelegramLoginTunnel::Bootstrap bootstrap = [bootstrapFor, username] {
         return bootstrapFor(username);
     };
-    auto *tunnel = new TelegramLoginTunnel(functions.connect, functions.disconnect,
-                                           std::move(bootstrap));
+    auto *tunnel =
+        new TelegramLoginTunnel(functions.connect, functions.disconnect, std::move(bootstrap));
     return std::shared_ptr<TelegramLoginTunnel>(tunnel, [](TelegramLoginTunnel *last) {
         last->dispose();
         last->deleteLater();
