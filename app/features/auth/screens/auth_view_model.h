@@ -20,6 +20,10 @@ class Router;
 // a screen keeps its own. `textsChanged` fires when the language changes, so
 // texts built here are read again.
 //
+// Subclasses name this base with its namespace (`public
+// corvane::AuthViewModel`): Qt 6.4's type registrar loses an unqualified base,
+// and QML would see none of the properties declared here.
+//
 // The view-model lives exactly as long as its screen: a coroutine that
 // awaits something checks a QPointer to it afterwards and treats a
 // destroyed view-model as "the screen is no longer shown".

@@ -10,7 +10,7 @@ namespace corvane {
 // the sixth digit and a press of the button never verify twice. After a
 // refused code `code` is emptied and codeRejected() asks the screen to empty
 // its boxes and focus the first one.
-class CodeViewModel : public AuthViewModel {
+class CodeViewModel : public corvane::AuthViewModel {
     Q_OBJECT
     QML_ANONYMOUS
 

@@ -20,7 +20,7 @@ namespace corvane {
 //                       arrow, so this is its way out)
 // A refused code shows the failure in the red snack bar; a good one signs in
 // and goes to "/home".
-class EmailCodeViewModel : public CodeViewModel {
+class EmailCodeViewModel : public corvane::CodeViewModel {
     Q_OBJECT
     QML_ELEMENT
 

@@ -26,7 +26,7 @@ namespace corvane {
 //   changePassword()    "Сменить пароль"; on success back to the login screen
 //   back()              the back arrow: step 1 returns to step 0 (the typed
 //                       texts stay) unless busy; otherwise the screen closes
-class ForgotPasswordViewModel : public AuthViewModel {
+class ForgotPasswordViewModel : public corvane::AuthViewModel {
     Q_OBJECT
     QML_ELEMENT
 

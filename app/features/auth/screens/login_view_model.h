@@ -23,7 +23,7 @@ namespace corvane {
 //   forgotPassword(), signUp()   the two links
 // Failures go to the red snack bar; a successful sign-in needs nothing here
 // (the router leaves the sign-in routes by itself).
-class LoginViewModel : public AuthViewModel {
+class LoginViewModel : public corvane::AuthViewModel {
     Q_OBJECT
     QML_ELEMENT
 

@@ -21,7 +21,7 @@ namespace corvane {
 //                                screen replaces the sign-in pages
 //   signIn()                     the back arrow and the "Sign In" link
 // Failures go to the red snack bar.
-class RegisterViewModel : public AuthViewModel {
+class RegisterViewModel : public corvane::AuthViewModel {
     Q_OBJECT
     QML_ELEMENT
 

@@ -38,7 +38,7 @@ class TelegramLoginTunnel;
 // but the temporary VPN stays up until the sign-in and the device
 // registration that follows it are done, and the verification stops it
 // then. Without a verification running, closing the screen stops it.
-class TelegramCodeViewModel : public CodeViewModel {
+class TelegramCodeViewModel : public corvane::CodeViewModel {
     Q_OBJECT
     QML_ELEMENT
 
