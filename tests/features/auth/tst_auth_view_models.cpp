@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 
 #include "app.h"
 #include "core/constants/storage.h"
@@ -256,6 +257,30 @@ private slots:
         login->setEmail(QStringLiteral("a"));
         QVERIFY(login->emailError().isEmpty());
         QCOMPARE(login->passwordError(), QStringLiteral("Too short"));
+    }
+
+    // Messages already shown change with the language.
+    void messagesFollowTheLanguage() {
+        Screens screens;
+        auto login = screens.open<LoginViewModel>();
+        auto code = screens.open<TelegramCodeViewModel>();
+        code->setUsername(QStringLiteral("ann"));
+        login->signIn();
+        QCOMPARE(login->emailError(), QStringLiteral("Enter valid email"));
+
+        QTranslator russian;
+        QVERIFY(russian.load(QStringLiteral(":/i18n/app_ru.qm")));
+        QCoreApplication::installTranslator(&russian);
+        QSignalSpy errors(login.get(), &LoginViewModel::errorsChanged);
+        QSignalSpy resend(code.get(), &TelegramCodeViewModel::resendChanged);
+        screens.app.setLanguage(QStringLiteral("ru"));
+        QVERIFY(!errors.isEmpty());
+        QVERIFY(!resend.isEmpty());
+        QCOMPARE(login->emailError(), QStringLiteral("Введите корректный e-mail"));
+        QCOMPARE(login->passwordError(), QStringLiteral("Слишком короткий"));
+        QCOMPARE(code->explanation(), QStringLiteral("Мы отправили 6-значный код на\n@ann"));
+        QCOMPARE(code->resendText(), QStringLiteral("Повторно через 60 с"));
+        QCoreApplication::removeTranslator(&russian);
     }
 
     void signInWithTheDemoAccount() {
