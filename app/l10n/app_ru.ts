@@ -86,6 +86,17 @@
     </message>
 </context>
 <context>
+    <name>LoginScreen</name>
+    <message>
+        <source>Enter valid email</source>
+        <translation>Введите корректный e-mail</translation>
+    </message>
+    <message>
+        <source>Too short</source>
+        <translation>Слишком короткий</translation>
+    </message>
+</context>
+<context>
     <name>MainShell</name>
     <message>
         <source>VPN</source>
@@ -169,10 +180,50 @@ Saved</source>
     </message>
 </context>
 <context>
+    <name>RegisterScreen</name>
+    <message>
+        <source>Enter your name</source>
+        <translation>Введите имя</translation>
+    </message>
+    <message>
+        <source>Enter valid email</source>
+        <translation>Введите корректный e-mail</translation>
+    </message>
+    <message>
+        <source>Min 8 characters</source>
+        <translation>Минимум 8 символов</translation>
+    </message>
+    <message>
+        <source>Passwords do not match</source>
+        <translation>Пароли не совпадают</translation>
+    </message>
+</context>
+<context>
     <name>SnackBarHost</name>
     <message>
         <source>Close</source>
         <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>TelegramCodeScreen</name>
+    <message>
+        <source>We sent a 6-digit code to
+@%1</source>
+        <translation>Мы отправили 6-значный код на
+@%1</translation>
+    </message>
+    <message>
+        <source>Resend code in %1s</source>
+        <translation>Повторно через %1 с</translation>
+    </message>
+    <message>
+        <source>Resend code</source>
+        <translation>Отправить ещё раз</translation>
+    </message>
+    <message>
+        <source>Invalid or expired code</source>
+        <translation>Неверный или просроченный код</translation>
     </message>
 </context>
 </TS>
