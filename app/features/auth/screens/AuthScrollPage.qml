@@ -1,0 +1,91 @@
+import QtQuick
+import QtQuick.Templates as T
+import Corvane
+
+// The frame of a sign-in screen: an optional app bar and, below it, one
+// centred column at most 420 wide. The column sits in the middle of the
+// space when it fits and scrolls when it does not (a small window, a long
+// Russian text); the item that takes the keyboard focus is scrolled into
+// view, so Tab never lands on a field below the edge.
+//
+//   title        the app bar's title; empty = no app bar
+//   showBack     the app bar's back arrow (default true)
+//   backRequested(request)  the app bar's, passed on (see AppBar)
+//   (children)   the column's content, top to bottom
+Rectangle {
+    id: page
+
+    property string title: ""
+    property bool showBack: true
+    readonly property alias flickable: flick
+    default property alias content: column.data
+
+    signal backRequested(var request)
+
+    color: AppTheme.background
+
+    AppBar {
+        id: bar
+        objectName: "authAppBar"
+        visible: page.title.length > 0
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: visible ? implicitHeight : 0
+        title: page.title
+        showBack: page.showBack
+        onBackRequested: function (request) {
+            page.backRequested(request);
+        }
+    }
+
+    Flickable {
+        id: flick
+        objectName: "authFlickable"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: bar.bottom
+        anchors.bottom: parent.bottom
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        contentWidth: width
+        contentHeight: Math.max(height, column.implicitHeight + 2 * page.margin)
+        T.ScrollBar.vertical: AppScrollBar {}
+
+        Column {
+            id: column
+            objectName: "authColumn"
+            width: Math.max(0, Math.min(420, flick.width - 2 * page.margin))
+            x: (flick.width - width) / 2
+            y: Math.max(page.margin, (flick.height - implicitHeight) / 2)
+            spacing: 16
+        }
+    }
+
+    readonly property int margin: 24
+
+    // Brings an item of the column fully into view, with a little room.
+    function reveal(item) {
+        if (!item || !page.visible)
+            return;
+        var inside = item;
+        while (inside && inside !== column)
+            inside = inside.parent;
+        if (!inside)
+            return;
+        var top = item.mapToItem(column, 0, 0).y + column.y - 16;
+        var bottom = top + item.height + 32;
+        if (top < flick.contentY)
+            flick.contentY = Math.max(0, top);
+        else if (bottom > flick.contentY + flick.height)
+            flick.contentY = Math.min(flick.contentHeight - flick.height, bottom - flick.height);
+    }
+
+    Connections {
+        target: page.Window.window
+        ignoreUnknownSignals: true
+        function onActiveFocusItemChanged() {
+            page.reveal(page.Window.activeFocusItem);
+        }
+    }
+}
