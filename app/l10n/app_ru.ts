@@ -79,6 +79,13 @@
     </message>
 </context>
 <context>
+    <name>EmailCodeScreen</name>
+    <message>
+        <source>Back to sign in</source>
+        <translation>Вернуться ко входу</translation>
+    </message>
+</context>
+<context>
     <name>GradientButton</name>
     <message>
         <source>Busy</source>
@@ -94,6 +101,50 @@
     <message>
         <source>Too short</source>
         <translation>Слишком короткий</translation>
+    </message>
+    <message>
+        <source>Fast. Private. Yours.</source>
+        <translation>Быстро. Приватно. Твоё.</translation>
+    </message>
+    <message>
+        <source>Sign-in method</source>
+        <translation>Способ входа</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>Email address</source>
+        <translation>E-mail адрес</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Пароль</translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>Войти</translation>
+    </message>
+    <message>
+        <source>Don&apos;t have an account? </source>
+        <translation>Нет аккаунта? </translation>
+    </message>
+    <message>
+        <source>Sign Up</source>
+        <translation>Зарегистрироваться</translation>
+    </message>
+    <message>
+        <source>Enter your Telegram username. A one-time code will be sent to you via Telegram bot.</source>
+        <translation>Введите ваш Telegram-юзернейм. Одноразовый код придёт вам в боте Telegram.</translation>
+    </message>
+    <message>
+        <source>Your Telegram username (without @)</source>
+        <translation>Твой Telegram-юзернейм (без @)</translation>
+    </message>
+    <message>
+        <source>Send Code via Telegram</source>
+        <translation>Отправить код в Telegram</translation>
     </message>
 </context>
 <context>
@@ -196,6 +247,42 @@ Saved</source>
     <message>
         <source>Passwords do not match</source>
         <translation>Пароли не совпадают</translation>
+    </message>
+    <message>
+        <source>Create Account</source>
+        <translation>Создать аккаунт</translation>
+    </message>
+    <message>
+        <source>Join Corvane VPN</source>
+        <translation>Присоединяйся к Corvane VPN</translation>
+    </message>
+    <message>
+        <source>Create your account and start protecting your traffic.</source>
+        <translation>Создай аккаунт и начни защищать свой трафик.</translation>
+    </message>
+    <message>
+        <source>Your name</source>
+        <translation>Твоё имя</translation>
+    </message>
+    <message>
+        <source>Email address</source>
+        <translation>E-mail адрес</translation>
+    </message>
+    <message>
+        <source>Password (min 8 characters)</source>
+        <translation>Пароль (минимум 8 символов)</translation>
+    </message>
+    <message>
+        <source>Confirm password</source>
+        <translation>Подтвердите пароль</translation>
+    </message>
+    <message>
+        <source>Already have an account? </source>
+        <translation>Уже есть аккаунт? </translation>
+    </message>
+    <message>
+        <source>Sign In</source>
+        <translation>Войти</translation>
     </message>
 </context>
 <context>

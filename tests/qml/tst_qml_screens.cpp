@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonDocument>
 #include <QPointer>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -17,12 +18,17 @@
 #include <memory>
 
 #include "app.h"
+#include "core/constants/storage.h"
 #include "core/container/provider_container.h"
+#include "core/http/http_client.h"
+#include "core/http/http_client_provider.h"
 #include "core/providers/locale_provider.h"
 #include "core/providers/onboarding_provider.h"
 #include "core/storage/in_memory_secure_store.h"
 #include "core/storage/secure_store.h"
 #include "features/auth/providers/auth_providers.h"
+#include "features/auth/services/device_service.h"
+#include "fixtures/service_fake_fixture.h"
 #include "shared/controls/dialog_service.h"
 #include "shared/controls/sheet_service.h"
 #include "shared/controls/snack_bar_service.h"
@@ -200,6 +206,40 @@ public:
         return true;
     }
 
+    // The sign-in requests go to the service fake (the demo account; every
+    // code it sends is 123456) on this machine's device id "machine-qml".
+    Q_INVOKABLE void useServiceFake() {
+        if (m_fake) {
+            return;
+        }
+        m_fake = std::make_unique<test::ServiceFakeFixture>();
+        m_fake->service.world().setFixedCode(QStringLiteral("123456"));
+        auto reader = [store = m_store]() { return store->read(StorageKeys::accessToken); };
+        m_container->overrideWithValue(
+            httpClientProvider,
+            std::make_shared<HttpClient>(
+                test::fakeClientOptions(*m_fake, std::chrono::seconds(2), std::chrono::seconds(5)),
+                reader));
+        m_container->overrideWithValue(deviceServiceProvider, std::make_shared<DeviceService>([] {
+                                           return std::optional<QString>(QStringLiteral("machine-qml"));
+                                       }));
+    }
+    // The fake answers the next request to apiPath ("/auth/email/login")
+    // only after delayMs, so a screen can be seen busy.
+    Q_INVOKABLE void delayNextAnswer(const QString &apiPath, int delayMs) {
+        m_fake->service.script(QStringLiteral("/api") + apiPath,
+                               fake::FakeAnswer::worldAfter(std::chrono::milliseconds(delayMs)));
+    }
+    // The JSON bodies the fake received at apiPath, oldest first.
+    Q_INVOKABLE QVariantList sentBodies(const QString &apiPath) const {
+        QVariantList bodies;
+        for (const fake::RecordedRequest &request :
+             m_fake->service.requestsTo(QStringLiteral("/api") + apiPath)) {
+            bodies.append(QJsonDocument::fromJson(request.body).toVariant());
+        }
+        return bodies;
+    }
+
     ~TestSupport() override {
         for (const QString &file : std::as_const(m_placedFiles)) {
             QFile::remove(file);
@@ -236,6 +276,7 @@ private:
     }
 
     std::shared_ptr<InMemorySecureStore> m_store;
+    std::unique_ptr<test::ServiceFakeFixture> m_fake;
     ProviderContainer *m_container;
     int m_snackBarActions = 0;
     QPointer<QObject> m_askingScreen;
