@@ -123,6 +123,7 @@ Item {
 
         function test_checks_show_under_their_fields(data) {
             useLanguage(data.language);
+            var before = TestSupport.sentBodies("/auth/email/login").length;
             child("emailField").forceActiveFocus();
             typeText(data.email);
             child("passwordField").forceActiveFocus();
@@ -134,7 +135,7 @@ Item {
             tryVerify(function () { return errorUnder(child("emailField")) === data.emailError; });
             tryVerify(function () { return errorUnder(child("passwordField")) === data.passwordError; });
             wait(50);
-            compare(TestSupport.sentBodies("/auth/email/login").length, 0, "nothing is sent");
+            compare(TestSupport.sentBodies("/auth/email/login").length, before, "nothing is sent");
 
             // Editing a field takes its message away.
             child("passwordField").forceActiveFocus();

@@ -125,6 +125,7 @@ Item {
 
         function test_checks_show_under_their_fields(data) {
             root.useLanguage(data.language);
+            var before = TestSupport.sentBodies("/auth/email/register").length;
             var fields = ["nameField", "emailField", "passwordField", "confirmationField"];
             var texts = [data.name, data.email, data.password, data.confirmation];
             for (var i = 0; i < fields.length; ++i) {
@@ -138,7 +139,7 @@ Item {
                 tryVerify(function () { return root.errorUnder(field) === data.errors[j]; }, 1000, fields[j]);
             }
             wait(50);
-            compare(TestSupport.sentBodies("/auth/email/register").length, 0, "nothing is sent");
+            compare(TestSupport.sentBodies("/auth/email/register").length, before, "nothing is sent");
         }
 
         function test_one_eye_shows_both_passwords() {
