@@ -220,9 +220,10 @@ public:
             std::make_shared<HttpClient>(
                 test::fakeClientOptions(*m_fake, std::chrono::seconds(2), std::chrono::seconds(5)),
                 reader));
-        m_container->overrideWithValue(deviceServiceProvider, std::make_shared<DeviceService>([] {
-                                           return std::optional<QString>(QStringLiteral("machine-qml"));
-                                       }));
+        m_container->overrideWithValue(
+            deviceServiceProvider, std::make_shared<DeviceService>([] {
+                return std::optional<QString>(QStringLiteral("machine-qml"));
+            }));
     }
     // The fake answers the next request to apiPath ("/auth/email/login")
     // only after delayMs, so a screen can be seen busy.

@@ -91,6 +91,11 @@ AuthScrollPage {
         onAccepted: viewModel.verify()
     }
 
+    Item {
+        width: parent.width
+        height: 4
+    }
+
     GradientButton {
         objectName: "verifyButton"
         text: "Подтвердить"
