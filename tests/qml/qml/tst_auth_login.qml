@@ -110,6 +110,18 @@ Item {
             tryCompare(child("emailField"), "activeFocus", true);
         }
 
+        // A page pushed over the login screen hides it; back on top, the
+        // field has the keyboard again.
+        function test_field_takes_the_keyboard_back_when_shown_again() {
+            mouseClick(child("loginTab1"));
+            tryCompare(child("telegramField"), "activeFocus", true);
+            screen.visible = false;
+            root.forceActiveFocus();
+            verify(!child("telegramField").activeFocus);
+            screen.visible = true;
+            tryCompare(child("telegramField"), "activeFocus", true);
+        }
+
         function test_checks_show_under_their_fields_data() {
             return [
                 {tag: "no @", language: "en", email: "demo.corvane.test", password: "corvane-demo",

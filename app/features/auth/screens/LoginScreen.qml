@@ -20,6 +20,12 @@ AuthScrollPage {
     }
 
     Component.onCompleted: focusMainField()
+    // Back from a page pushed over it (registration, password reset), the
+    // keyboard returns to the field instead of to nowhere.
+    onVisibleChanged: {
+        if (visible)
+            focusMainField();
+    }
 
     LoginViewModel {
         id: viewModel
