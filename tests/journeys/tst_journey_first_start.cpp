@@ -87,6 +87,9 @@ void JourneyFirstStartTest::skipOnboardingLandsOnSignIn() {
     QVERIFY(page->isVisible());
     QCOMPARE(page->property("routeLocation").toString(), QStringLiteral("/auth/login"));
     QVERIFY(journey.findVisible(QStringLiteral("skipButton")) == nullptr);
+    // The page that left is gone for screen readers too.
+    QVERIFY2(journey.findAccessible(QAccessible::Button, QStringLiteral("Skip")) == nullptr,
+             qPrintable(journey.accessibleTreeText()));
     QCOMPARE(journey.storedValue(QStringLiteral("onboarding_done")), QStringLiteral("true"));
     QCOMPARE(journey.visitedLocations(),
              QStringList({QStringLiteral("/onboarding"), QStringLiteral("/auth/login")}));

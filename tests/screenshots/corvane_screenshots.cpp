@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app.h"
 #include "core/router/route_table.h"
 #include "core/router/router.h"
 #include "demo_world.h"
