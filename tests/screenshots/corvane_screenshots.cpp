@@ -12,7 +12,6 @@
 // Usage: corvane_screenshots OUTDIR
 
 #include <QApplication>
-#include <algorithm>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,6 +19,7 @@
 #include <QQuickView>
 #include <QStringList>
 #include <QUrl>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -184,9 +184,8 @@ void renderGroup(const QString &folder, const QString &language, bool signedIn,
     const bool ready = journey.seed(QStringLiteral("onboarding_done"), QStringLiteral("true")) &&
                        journey.seed(QStringLiteral("app_language"), language) &&
                        (!signedIn || journey.signInAsDemo()) && journey.start() &&
-                       journey.waitUntil(
-                           [&] { return journey.app()->language() == language; },
-                           QStringLiteral("the language \"%1\"").arg(language));
+                       journey.waitUntil([&] { return journey.app()->language() == language; },
+                                         QStringLiteral("the language \"%1\"").arg(language));
     for (const Shot *shot : mine) {
         Result result{*shot, language, QString(), QString()};
         QElapsedTimer clock;
@@ -200,8 +199,8 @@ void renderGroup(const QString &folder, const QString &language, bool signedIn,
                 result.error = journey.failure();
             } else {
                 const QImage picture = journey.window()->grabWindow();
-                const QString name = shot->fileStem + QLatin1Char('-') + language +
-                                     QStringLiteral(".png");
+                const QString name =
+                    shot->fileStem + QLatin1Char('-') + language + QStringLiteral(".png");
                 if (picture.isNull() || !picture.save(QDir(folder).filePath(name))) {
                     result.error = QStringLiteral("The picture could not be taken or saved");
                 } else {
