@@ -41,6 +41,8 @@ private slots:
     void skipOnboardingLandsOnSignIn();
     void onboardingIsNotShownAfterRestart();
     void returningSignedInUserLandsOnHome();
+    void shellTabLeadsToItsScreen_data();
+    void shellTabLeadsToItsScreen();
 };
 
 void JourneyFirstStartTest::skipOnboardingLandsOnSignIn_data() {
@@ -118,6 +120,38 @@ void JourneyFirstStartTest::returningSignedInUserLandsOnHome() {
     QQuickItem *page = journey.currentPage();
     QVERIFY(page != nullptr);
     QVERIFY(page->isVisible());
+}
+
+void JourneyFirstStartTest::shellTabLeadsToItsScreen_data() {
+    QTest::addColumn<Press>("press");
+    QTest::newRow("mouse") << Press::Mouse;
+    QTest::newRow("screen reader") << Press::ScreenReader;
+}
+
+void JourneyFirstStartTest::shellTabLeadsToItsScreen() {
+    QFETCH(Press, press);
+    Journey journey;
+    JOURNEY_VERIFY(journey, journey.signInAsDemo());
+    JOURNEY_VERIFY(journey, journey.start());
+    JOURNEY_VERIFY(journey, journey.waitForLocation(QStringLiteral("/home")));
+
+    if (press == Press::Mouse) {
+        JOURNEY_VERIFY(journey, journey.click(QStringLiteral("tab_/regions")));
+    } else {
+        QAccessibleInterface *tab =
+            journey.findAccessible(QAccessible::PageTab, QStringLiteral("Regions"));
+        QVERIFY2(tab != nullptr, qPrintable(QStringLiteral("No \"Regions\" tab in:\n") +
+                                            journey.accessibleTreeText()));
+        QVERIFY(!tab->state().selected);
+        QVERIFY(tab->actionInterface() != nullptr);
+        tab->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    }
+
+    JOURNEY_VERIFY(journey, journey.waitForLocation(QStringLiteral("/regions")));
+    QAccessibleInterface *selected =
+        journey.findAccessible(QAccessible::PageTab, QStringLiteral("Regions"));
+    QVERIFY(selected != nullptr);
+    QVERIFY(selected->state().selected);
 }
 
 QTEST_MAIN(JourneyFirstStartTest)
