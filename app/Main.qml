@@ -49,4 +49,55 @@ Rectangle {
         // qmllint enable type
         source: active ? Qt.resolvedUrl("shared/controls/SnackBarHost.qml") : ""
     }
+
+    // Dialogs and bottom sheets come with the first question, like the
+    // snack bar host; each stays loaded while its popup fades or slides
+    // away. Their types use the Templates module, which the first frame
+    // does not load.
+    Loader {
+        id: dialogHost
+        objectName: "dialogHost"
+
+        // The host's dialog is still fading out.
+        property bool lingering: false
+
+        anchors.fill: parent
+        z: 20
+        // qmllint disable type
+        active: (App.dialogs !== null && App.dialogs.showing) || lingering
+        // qmllint enable type
+        source: active ? Qt.resolvedUrl("shared/controls/DialogHost.qml") : ""
+        // qmllint disable type
+        onLoaded: lingering = item.busy
+        Connections {
+            target: dialogHost.item
+            function onBusyChanged() {
+                dialogHost.lingering = dialogHost.item.busy;
+            }
+        }
+        // qmllint enable type
+    }
+    Loader {
+        id: sheetHost
+        objectName: "sheetHost"
+
+        // The host's sheet is still sliding away.
+        property bool lingering: false
+
+        anchors.fill: parent
+        z: 15
+        // qmllint disable type
+        active: (App.sheets !== null && App.sheets.showing) || lingering
+        // qmllint enable type
+        source: active ? Qt.resolvedUrl("shared/controls/SheetHost.qml") : ""
+        // qmllint disable type
+        onLoaded: lingering = item.busy
+        Connections {
+            target: sheetHost.item
+            function onBusyChanged() {
+                sheetHost.lingering = sheetHost.item.busy;
+            }
+        }
+        // qmllint enable type
+    }
 }

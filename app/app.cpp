@@ -18,6 +18,8 @@
 #include "core/router/router_provider.h"
 #include "corvane_product.h"
 #include "l10n/language_installer.h"
+#include "shared/controls/dialog_service.h"
+#include "shared/controls/sheet_service.h"
 #include "shared/controls/snack_bar_service.h"
 
 namespace corvane {
@@ -115,6 +117,20 @@ QObject *CorvaneVpnApp::snackBars() const {
     }
     // The container owns the queue for as long as the application lives.
     return m_container->read(snackBarServiceProvider).get();
+}
+
+QObject *CorvaneVpnApp::dialogs() const {
+    if (!m_container) {
+        return nullptr;
+    }
+    return m_container->read(dialogServiceProvider).get();
+}
+
+QObject *CorvaneVpnApp::sheets() const {
+    if (!m_container) {
+        return nullptr;
+    }
+    return m_container->read(sheetServiceProvider).get();
 }
 
 QString CorvaneVpnApp::title() const {

@@ -41,6 +41,10 @@ class CorvaneVpnApp : public QObject {
     Q_PROPERTY(QString version READ version CONSTANT)
     // The window's snack bar queue (SnackBarService), shown by SnackBarHost.
     Q_PROPERTY(QObject *snackBars READ snackBars CONSTANT)
+    // The window's dialog queue (DialogService), shown by DialogHost.
+    Q_PROPERTY(QObject *dialogs READ dialogs CONSTANT)
+    // The window's bottom sheet queue (SheetService), shown by SheetHost.
+    Q_PROPERTY(QObject *sheets READ sheets CONSTANT)
 
 public:
     explicit CorvaneVpnApp(ProviderContainer *container, QObject *parent = nullptr);
@@ -65,6 +69,8 @@ public:
     QVariantList tabs() const;
     QString version() const;
     QObject *snackBars() const;
+    QObject *dialogs() const;
+    QObject *sheets() const;
 
     // Installs a new router.
     void setRouter(std::shared_ptr<Router> router);

@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
@@ -9,7 +10,9 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QUrl>
+#include <cstdio>
 #include <memory>
 
 #include "app.h"
@@ -19,6 +22,7 @@
 #include "core/platform/host_backdrop_service.h"
 #include "core/platform/qt_tray_service.h"
 #include "core/platform/qt_window_manager.h"
+#include "core/router/router.h"
 #include "core/theme/app_theme.h"
 #include "windows_shell.h"
 
@@ -67,6 +71,45 @@ void reportScreenErrors(const QList<QQmlError> &errors) {
     }
 }
 
+long long epochMs() {
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+// With CORVANE_STARTUP_TRACE=1 and CORVANE_TRACE_OPEN=<location>, the app
+// goes to that location a while after its first frame and prints when it
+// asked and when the next frame was drawn: the first open of a screen,
+// measured by scripts/bench-first-open.sh.
+void traceFirstOpen(QQuickView *view, CorvaneVpnApp *app) {
+    const QString location = qEnvironmentVariable("CORVANE_TRACE_OPEN");
+    if (location.isEmpty() || qEnvironmentVariableIntValue("CORVANE_STARTUP_TRACE") == 0) {
+        return;
+    }
+    const QPointer<QQuickView> window(view);
+    const QPointer<CorvaneVpnApp> root(app);
+    QObject::connect(
+        view, &QQuickWindow::frameSwapped, view,
+        [=] {
+            // The start settles first: stored values, the router's redirect.
+            QTimer::singleShot(800, view, [=] {
+                if (!window || !root || root->router() == nullptr) {
+                    return;
+                }
+                QObject::connect(
+                    window.data(), &QQuickWindow::frameSwapped, window.data(),
+                    [] {
+                        std::printf("open-frame-epoch-ms=%lld\n", epochMs());
+                        std::fflush(stdout);
+                    },
+                    Qt::SingleShotConnection);
+                std::printf("open-start-epoch-ms=%lld\n", epochMs());
+                std::fflush(stdout);
+                root->router()->go(location);
+                window->update();
+            });
+        },
+        Qt::SingleShotConnection);
+}
+
 }  // namespace
 }  // namespace corvane
 
@@ -107,6 +150,7 @@ extern "C" Q_DECL_EXPORT int corvane_app_main(CorvaneHostContext *context) {
     root->app->bindToProviders();
 
     view->setResizeMode(QQuickView::SizeRootObjectToView);
+    traceFirstOpen(view, root->app);
     QPointer<ApplicationRoot> guard(root);
     // Creates the screen once its types are loaded; false when it fails.
     const auto showScreen = [view, component, mainUrl, guard]() -> bool {

@@ -2,6 +2,49 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU" sourcelanguage="en">
 <context>
+    <name>AppBar</name>
+    <message>
+        <source>Back</source>
+        <translation>Назад</translation>
+    </message>
+</context>
+<context>
+    <name>AppTextArea</name>
+    <message>
+        <source>%1 / %2</source>
+        <translation>%1 / %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 characters</source>
+        <translation>Символов: %1 из %2</translation>
+    </message>
+</context>
+<context>
+    <name>AppTextField</name>
+    <message>
+        <source>Hide password</source>
+        <translation>Скрыть пароль</translation>
+    </message>
+    <message>
+        <source>Show password</source>
+        <translation>Показать пароль</translation>
+    </message>
+</context>
+<context>
+    <name>BusyIndicator</name>
+    <message>
+        <source>Loading</source>
+        <translation>Загрузка</translation>
+    </message>
+</context>
+<context>
+    <name>CodeRow</name>
+    <message>
+        <source>Verification code</source>
+        <translation>Код подтверждения</translation>
+    </message>
+</context>
+<context>
     <name>ConnectionErrorSummary</name>
     <message>
         <source>Sign in again, then retry the connection.</source>
@@ -26,6 +69,31 @@
     <message>
         <source>Could not connect. Open Diagnostics to see the error details.</source>
         <translation>Не удалось подключиться. Откройте диагностику — там сохранена причина ошибки.</translation>
+    </message>
+</context>
+<context>
+    <name>DialogHost</name>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+</context>
+<context>
+    <name>GradientButton</name>
+    <message>
+        <source>Busy</source>
+        <translation>Выполняется</translation>
+    </message>
+</context>
+<context>
+    <name>LoginScreen</name>
+    <message>
+        <source>Enter valid email</source>
+        <translation>Введите корректный e-mail</translation>
+    </message>
+    <message>
+        <source>Too short</source>
+        <translation>Слишком короткий</translation>
     </message>
 </context>
 <context>
@@ -112,10 +180,50 @@ Saved</source>
     </message>
 </context>
 <context>
+    <name>RegisterScreen</name>
+    <message>
+        <source>Enter your name</source>
+        <translation>Введите имя</translation>
+    </message>
+    <message>
+        <source>Enter valid email</source>
+        <translation>Введите корректный e-mail</translation>
+    </message>
+    <message>
+        <source>Min 8 characters</source>
+        <translation>Минимум 8 символов</translation>
+    </message>
+    <message>
+        <source>Passwords do not match</source>
+        <translation>Пароли не совпадают</translation>
+    </message>
+</context>
+<context>
     <name>SnackBarHost</name>
     <message>
         <source>Close</source>
         <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>TelegramCodeScreen</name>
+    <message>
+        <source>We sent a 6-digit code to
+@%1</source>
+        <translation>Мы отправили 6-значный код на
+@%1</translation>
+    </message>
+    <message>
+        <source>Resend code in %1s</source>
+        <translation>Повторно через %1 с</translation>
+    </message>
+    <message>
+        <source>Resend code</source>
+        <translation>Отправить ещё раз</translation>
+    </message>
+    <message>
+        <source>Invalid or expired code</source>
+        <translation>Неверный или просроченный код</translation>
     </message>
 </context>
 </TS>

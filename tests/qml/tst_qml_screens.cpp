@@ -2,9 +2,18 @@
 // test file gets a fresh engine, and with it a fresh provider container over
 // an in-memory secure store; the QML side steers it through TestSupport.
 
+#include <QAccessible>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPointer>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QtQuickTest>
+#include <algorithm>
 #include <memory>
 
 #include "app.h"
@@ -14,6 +23,8 @@
 #include "core/storage/in_memory_secure_store.h"
 #include "core/storage/secure_store.h"
 #include "features/auth/providers/auth_providers.h"
+#include "shared/controls/dialog_service.h"
+#include "shared/controls/sheet_service.h"
 #include "shared/controls/snack_bar_service.h"
 
 using namespace corvane;
@@ -68,6 +79,55 @@ public:
     }
     Q_INVOKABLE int snackBarActions() const { return m_snackBarActions; }
 
+    // Asks a question the way a view-model does, on behalf of a screen that
+    // closeAskingScreen() closes; QML reads the awaited answer with
+    // dialogAnswer(): "" while waiting, then "accepted", "dismissed" or
+    // "gone", and a prompt's text with promptText().
+    Q_INVOKABLE void askConfirm(const QString &title, const QString &text, bool destructive) {
+        DialogService::Request request;
+        request.title = title;
+        request.text = text;
+        request.acceptLabel = destructive ? QStringLiteral("Delete") : QStringLiteral("OK");
+        request.dismissLabel = QStringLiteral("Cancel");
+        request.destructive = destructive;
+        m_dialogAnswer.clear();
+        QCoro::connect(dialogs()->confirm(askingScreen(), request), this,
+                       [this](DialogAnswer answer) { m_dialogAnswer = answerName(answer); });
+    }
+    Q_INVOKABLE void askPrompt(const QString &title, const QString &fieldLabel,
+                               const QString &initialText) {
+        DialogService::Request request;
+        request.title = title;
+        request.acceptLabel = QStringLiteral("Save");
+        request.dismissLabel = QStringLiteral("Cancel");
+        request.fieldLabel = fieldLabel;
+        request.initialText = initialText;
+        m_dialogAnswer.clear();
+        m_promptText.clear();
+        QCoro::connect(dialogs()->prompt(askingScreen(), request), this,
+                       [this](const DialogService::PromptAnswer &answer) {
+                           m_dialogAnswer = answerName(answer.answer);
+                           m_promptText = answer.text;
+                       });
+    }
+    Q_INVOKABLE QString dialogAnswer() const { return m_dialogAnswer; }
+    Q_INVOKABLE QString promptText() const { return m_promptText; }
+    // Opens a bottom sheet for the asking screen; sheetAnswer() is {} while
+    // it waits, then {hasResult, value}.
+    Q_INVOKABLE void openSheet(const QUrl &source, const QVariantMap &arguments) {
+        m_sheetAnswer.clear();
+        QCoro::connect(sheets()->open(askingScreen(), source, arguments), this,
+                       [this](const std::optional<QVariant> &result) {
+                           QVariantMap answer;
+                           answer.insert(QStringLiteral("hasResult"), result.has_value());
+                           answer.insert(QStringLiteral("value"), result.value_or(QVariant()));
+                           m_sheetAnswer = answer;
+                       });
+    }
+    Q_INVOKABLE QVariantMap sheetAnswer() const { return m_sheetAnswer; }
+    // The screen that asked goes away (the user left it).
+    Q_INVOKABLE void closeAskingScreen() { delete m_askingScreen.data(); }
+
     Q_INVOKABLE QVariant storedValue(const QString &key) const {
         return m_store->values().contains(key) ? QVariant(m_store->values().value(key))
                                                : QVariant();
@@ -89,10 +149,99 @@ public:
         m_container->invalidate(authStateProvider);
     }
 
+    // What a screen reader gets from an item through the accessibility
+    // interface: role, name, description, the value and the whole text it
+    // can read, and the states it announces. Switches accessibility on first,
+    // as a screen reader connecting does.
+    Q_INVOKABLE QVariantMap accessibleInfo(QQuickItem *item) const {
+        QAccessible::setActive(true);
+        QVariantMap info;
+        QAccessibleInterface *accessible =
+            item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+        if (accessible == nullptr) {
+            return info;
+        }
+        info.insert("role", int(accessible->role()));
+        info.insert("name", accessible->text(QAccessible::Name));
+        info.insert("description", accessible->text(QAccessible::Description));
+        info.insert("value", accessible->text(QAccessible::Value));
+        if (QAccessibleTextInterface *text = accessible->textInterface()) {
+            info.insert("text", text->text(0, text->characterCount()));
+        }
+        const QAccessible::State state = accessible->state();
+        info.insert("passwordEdit", bool(state.passwordEdit));
+        info.insert("checkable", bool(state.checkable));
+        info.insert("checked", bool(state.checked));
+        info.insert("focusable", bool(state.focusable));
+        return info;
+    }
+
+    // Puts a small picture at data/<relativePath> beside the test program,
+    // where the application's own pictures live; removed with the engine.
+    Q_INVOKABLE bool placeAssetPicture(const QString &relativePath) {
+        const QDir data(QCoreApplication::applicationDirPath() + QStringLiteral("/data"));
+        const QString path = data.filePath(relativePath);
+        QString folder = QFileInfo(path).absolutePath();
+        QStringList created;
+        while (!QFileInfo::exists(folder)) {
+            created.prepend(folder);
+            folder = QFileInfo(folder).absolutePath();
+        }
+        if (!data.mkpath(QFileInfo(path).absolutePath())) {
+            return false;
+        }
+        QImage picture(48, 48, QImage::Format_ARGB32);
+        picture.fill(Qt::magenta);
+        if (!picture.save(path, "PNG")) {
+            return false;
+        }
+        m_placedFiles.append(path);
+        m_placedFolders += created;
+        return true;
+    }
+
+    ~TestSupport() override {
+        for (const QString &file : std::as_const(m_placedFiles)) {
+            QFile::remove(file);
+        }
+        // Only the folders this test made, deepest first.
+        std::sort(m_placedFolders.begin(), m_placedFolders.end(),
+                  [](const QString &a, const QString &b) { return a.size() > b.size(); });
+        for (const QString &folder : std::as_const(m_placedFolders)) {
+            QDir().rmdir(folder);
+        }
+    }
+
 private:
+    QStringList m_placedFiles;
+    QStringList m_placedFolders;
+    DialogService *dialogs() const { return m_container->read(dialogServiceProvider).get(); }
+    SheetService *sheets() const { return m_container->read(sheetServiceProvider).get(); }
+    QObject *askingScreen() {
+        if (!m_askingScreen) {
+            m_askingScreen = new QObject(this);
+        }
+        return m_askingScreen;
+    }
+    static QString answerName(DialogAnswer answer) {
+        switch (answer) {
+            case DialogAnswer::Accepted:
+                return QStringLiteral("accepted");
+            case DialogAnswer::Dismissed:
+                return QStringLiteral("dismissed");
+            case DialogAnswer::Gone:
+                return QStringLiteral("gone");
+        }
+        return QString();
+    }
+
     std::shared_ptr<InMemorySecureStore> m_store;
     ProviderContainer *m_container;
     int m_snackBarActions = 0;
+    QPointer<QObject> m_askingScreen;
+    QString m_dialogAnswer;
+    QString m_promptText;
+    QVariantMap m_sheetAnswer;
     CorvaneVpnApp *m_app;
 };
 

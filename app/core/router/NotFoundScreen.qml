@@ -38,9 +38,10 @@ Rectangle {
             objectName: "notFoundHome"
             text: qsTr("Go to home")
             icon: "home"
-            action: function () {
-                App.router.go("/home");
-            }
+            // App.router is a plain QObject to the linter.
+            // qmllint disable type
+            onClicked: App.router.go("/home")
+            // qmllint enable type
         }
     }
 }

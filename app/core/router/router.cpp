@@ -1,48 +1,27 @@
 #include "core/router/router.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 #include <algorithm>
-#include <coroutine>
 
+#include "core/async/one_shot.h"
 #include "core/router/route_table.h"
 
 namespace corvane {
 
-// The waiter of one pushForResult(): the serial of the page it pushed and,
-// once settled, its answer. The awaiting coroutine resumes from the event
-// loop, never inside the pop() or go() that settled it.
+// The waiter of one pushForResult(): the serial of the page it pushed and
+// the answer it awaits (the value the page was popped with, or none).
 struct Router::PendingResult {
     quint64 serial = 0;
-    bool settled = false;
-    std::optional<QVariant> result;
-    std::coroutine_handle<> waiting;
+    OneShot<QVariant> result;
 
     void settle(std::optional<QVariant> value) {
-        if (settled) {
-            return;
-        }
-        settled = true;
-        result = std::move(value);
-        if (waiting) {
-            const std::coroutine_handle<> handle = waiting;
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [handle] { handle.resume(); }, Qt::QueuedConnection);
+        if (value) {
+            result.resolve(std::move(*value));
+        } else {
+            result.resolveNone();
         }
     }
 };
-
-namespace {
-
-struct ResultAwaiter {
-    std::shared_ptr<Router::PendingResult> pending;
-
-    bool await_ready() const noexcept { return pending->settled; }
-    void await_suspend(std::coroutine_handle<> handle) noexcept { pending->waiting = handle; }
-    std::optional<QVariant> await_resume() const { return pending->result; }
-};
-
-}  // namespace
 
 Router::Router(const QString &startLocation, std::optional<bool> signedIn,
                std::optional<bool> onboarded, QObject *parent)
@@ -154,9 +133,8 @@ QCoro::Task<std::optional<QVariant>> Router::pushForResult(QString location) {
     push(location);
     pending->serial = m_pages.constLast().serial;
     m_pending.push_back(pending);
-    // The router may be gone when this resumes; the waiter holds the answer.
-    ResultAwaiter awaiter{pending};
-    co_return co_await awaiter;
+    // The router may be gone when this resumes; the awaiter holds the answer.
+    co_return co_await pending->result.wait();
 }
 
 void Router::pop(const QVariant &result) {

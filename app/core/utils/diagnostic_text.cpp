@@ -112,8 +112,16 @@ QString adviceText(const char *text, bool russian) {
 
 QString redactDiagnosticText(const QString &text) {
     QString result = text;
-    for (const Replacement &rule : replacements()) {
-        result.replace(rule.pattern, rule.replacement);
+    const std::vector<Replacement> &rules = replacements();
+    // Removing one colour code can join two halves into another one
+    // ("\x1b[\x1b[0m31m"), so that rule runs until nothing is left to remove.
+    const Replacement &colourCodes = rules.front();
+    for (qsizetype before = -1; before != result.size();) {
+        before = result.size();
+        result.replace(colourCodes.pattern, colourCodes.replacement);
+    }
+    for (auto rule = rules.begin() + 1; rule != rules.end(); ++rule) {
+        result.replace(rule->pattern, rule->replacement);
     }
     if (result.size() > kMaxLength) {
         result.truncate(kMaxLength);

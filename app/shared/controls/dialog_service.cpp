@@ -1,49 +1,29 @@
 #include "shared/controls/dialog_service.h"
 
-#include <QCoreApplication>
 #include <algorithm>
-#include <coroutine>
+
+#include "core/async/one_shot.h"
 
 namespace corvane {
 
-// One asked dialog: what to show, who asked, and once answered, the answer.
-// The asking coroutine resumes from the event loop, never inside the click
-// that answered it.
+// One asked dialog: what to show, who asked, and the answer it awaits. The
+// asking coroutine resumes from the event loop, never inside the click that
+// answered it.
 struct DialogService::Pending {
     Request request;
     bool isPrompt = false;
     QPointer<QObject> owner;
     QMetaObject::Connection ownerWatch;
-    bool settled = false;
-    PromptAnswer answer;
-    std::coroutine_handle<> waiting;
+    OneShot<PromptAnswer> answer;
 
     void settle(DialogAnswer kind, const QString &text) {
-        if (settled) {
+        if (answer.isResolved()) {
             return;
         }
-        settled = true;
         QObject::disconnect(ownerWatch);
-        answer = PromptAnswer{kind, kind == DialogAnswer::Accepted ? text : QString()};
-        if (waiting) {
-            const std::coroutine_handle<> handle = waiting;
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [handle] { handle.resume(); }, Qt::QueuedConnection);
-        }
+        answer.resolve(PromptAnswer{kind, kind == DialogAnswer::Accepted ? text : QString()});
     }
 };
-
-namespace {
-
-struct AnswerAwaiter {
-    std::shared_ptr<DialogService::Pending> pending;
-
-    bool await_ready() const noexcept { return pending->settled; }
-    void await_suspend(std::coroutine_handle<> handle) noexcept { pending->waiting = handle; }
-    DialogService::PromptAnswer await_resume() const { return pending->answer; }
-};
-
-}  // namespace
 
 DialogService::DialogService(QObject *parent) : QObject(parent) {}
 
@@ -82,8 +62,14 @@ QCoro::Task<DialogService::PromptAnswer> DialogService::ask(QObject *owner, Requ
             showNext();
         }
     }
-    AnswerAwaiter awaiter{pending};
-    co_return co_await awaiter;
+    const std::optional<PromptAnswer> answer = co_await pending->answer.wait();
+    if (answer) {
+        co_return *answer;
+    }
+    // Every path settles with an answer; none would mean nobody is left to ask.
+    PromptAnswer gone;
+    gone.answer = DialogAnswer::Gone;
+    co_return gone;
 }
 
 void DialogService::ownerGone(const Pending *pending) {

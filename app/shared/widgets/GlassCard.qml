@@ -3,19 +3,20 @@ import Corvane
 
 // The card most screens are built from: radius 18, a hairline border and 20
 // of padding; highlighted cards take a faint primary-to-secondary gradient.
-// Content goes inside as children; `tapped` is optional.
+// Content goes inside as children. A card with `tappable` set is a button:
+// it emits clicked() on a tap, Enter, Space or a screen reader's press.
 Item {
     id: card
 
     property bool highlighted: false
-    property var tapped: null
+    property bool tappable: false
     default property alias content: body.data
 
-    readonly property bool tappable: typeof tapped === "function"
+    signal clicked()
 
     // A card that can be tapped is a button for the keyboard and screen
     // readers too; its name is the card's accessible name, set by the screen.
-    activeFocusOnTab: tappable
+    activeFocusOnTab: tappable && enabled
     Accessible.role: tappable ? Accessible.Button : Accessible.Grouping
     Accessible.onPressAction: trigger()
     Keys.onReturnPressed: trigger()
@@ -23,12 +24,8 @@ Item {
     Keys.onSpacePressed: trigger()
 
     function trigger() {
-        // The action is a property holding a function, or null for none; the
-        // linter of Qt 6.4 cannot tell that it is callable.
-        // qmllint disable type
-        if (card.tappable)
-            card.tapped();
-        // qmllint enable type
+        if (card.tappable && card.enabled)
+            card.clicked();
     }
 
     implicitWidth: body.childrenRect.width + 2 * AppTheme.cardPadding

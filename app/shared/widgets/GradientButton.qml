@@ -2,19 +2,26 @@ import QtQuick
 import Corvane
 
 // The full-width main button: a diagonal primary-to-secondary gradient with a
-// primary shadow, or flat and muted without an action. Pressing shrinks it to
+// primary shadow, or flat and muted when disabled. Pressing shrinks it to
 // 0.96. With `loading` a white ring replaces icon and caption; a release still
-// runs the action, so callers pass no action while busy.
+// emits clicked(), so callers disable the button while busy.
+//
+//   GradientButton { text: qsTr("Connect"); enabled: !busy; onClicked: ... }
+//
+// Plain Qt Quick on purpose: the onboarding screen shows it in the first
+// frame, which must not load the Templates module.
 Item {
     id: button
 
     property string text
-    property var action: null
     property bool loading: false
+    // Icon font name shown before the caption; empty for none.
     property string icon: ""
 
-    readonly property bool active: typeof action === "function"
     readonly property bool pressed: touch.pressed
+
+    // On release over the button, Enter, Space or a screen reader's press.
+    signal clicked()
 
     implicitHeight: AppTheme.buttonHeight
     implicitWidth: parent ? parent.width : 200
@@ -22,24 +29,21 @@ Item {
     height: AppTheme.buttonHeight
 
     // Reachable with Tab, pressed with Enter or Space, and by screen readers.
-    activeFocusOnTab: true
+    activeFocusOnTab: enabled
     Accessible.role: Accessible.Button
     Accessible.name: text
+    Accessible.description: loading ? qsTr("Busy") : ""
     Accessible.onPressAction: trigger()
     Keys.onReturnPressed: trigger()
     Keys.onEnterPressed: trigger()
     Keys.onSpacePressed: trigger()
 
     function trigger() {
-        // The action is a property holding a function, or null for none; the
-        // linter of Qt 6.4 cannot tell that it is callable.
-        // qmllint disable type
-        if (button.active)
-            button.action();
-        // qmllint enable type
+        if (button.enabled)
+            button.clicked();
     }
 
-    scale: touch.pressed && active ? 0.96 : 1.0
+    scale: touch.pressed ? 0.96 : 1.0
     Behavior on scale {
         NumberAnimation {
             duration: 100
@@ -56,9 +60,9 @@ Item {
         width: button.width + 2 * margin
         height: button.height + 2 * margin
         radius: AppTheme.buttonRadius
-        startColor: button.active ? AppTheme.primary : AppTheme.muted
-        endColor: button.active ? AppTheme.secondary : AppTheme.muted
-        shadowColor: button.active ? AppTheme.withOpacity(AppTheme.primary, 0.3) : "transparent"
+        startColor: button.enabled ? AppTheme.primary : AppTheme.muted
+        endColor: button.enabled ? AppTheme.secondary : AppTheme.muted
+        shadowColor: button.enabled ? AppTheme.withOpacity(AppTheme.primary, 0.3) : "transparent"
         shadowBlur: 20
         shadowOffsetY: 6
     }
@@ -100,8 +104,7 @@ Item {
     MouseArea {
         id: touch
         anchors.fill: parent
-        enabled: button.active
-        cursorShape: button.active ? Qt.PointingHandCursor : Qt.ArrowCursor
+        cursorShape: button.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
         onClicked: button.trigger()
     }
 }

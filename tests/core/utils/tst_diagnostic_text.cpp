@@ -70,6 +70,10 @@ private slots:
                                       << "GET /connect/[hidden]?y";
         QTest::newRow("colour codes removed") << "\x1b[31mFATAL\x1b[0m[0000] start service"
                                               << "FATAL[0000] start service";
+        QTest::newRow("nested colour codes") << "\x1b[\x1b[\x1b[0m0m31mred\x1b[0m"
+                                             << "red";
+        QTest::newRow("link split by nested colour codes") << "vle\x1b[\x1b[0m0mss://u@h:1 x"
+                                                           << "[VPN profile hidden] x";
         // A colour code inside a secret must not keep it from being hidden.
         QTest::newRow("link split by a colour code") << "vle\x1b[0mss://u@h:1 rest"
                                                      << "[VPN profile hidden] rest";

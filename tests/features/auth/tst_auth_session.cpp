@@ -210,6 +210,32 @@ private slots:
         QVERIFY(session.notifier()->state().errorText().startsWith("FormatException: "));
         QVERIFY(!session.stored(StorageKeys::accessToken).has_value());
     }
+
+    // While one operation runs every other one is ignored: nothing is sent
+    // and the state stays the running one's; afterwards operations run again.
+    void secondOperationWhileOneRunsIsIgnored() {
+        Session session;
+        session.fixture.service.script("/api/auth/email/login", FakeAnswer::worldAfter(200ms));
+        AuthNotifier *auth = session.notifier();
+        QCoro::Task<> first = auth->emailLogin(DemoWorld::demoEmail(), DemoWorld::demoPassword());
+        QVERIFY(auth->inFlight());
+        QVERIFY(auth->state().isLoading());
+
+        test::await(auth->emailLogin(DemoWorld::demoEmail(), DemoWorld::demoPassword()));
+        test::await(auth->requestTelegramCode(DemoWorld::demoTelegram()));
+        test::await(auth->verifyTelegramCode(DemoWorld::demoTelegram(), "123456"));
+        QVERIFY(auth->state().isLoading());
+
+        test::await(std::move(first));
+        QVERIFY(!auth->inFlight());
+        QCOMPARE(auth->state().kind, AuthStatus::Kind::data);
+        QCOMPARE(session.fixture.service.requestsTo("/api/auth/email/login").size(), 1);
+        QVERIFY(session.fixture.service.requestsTo("/api/auth/telegram/request-code").isEmpty());
+        QVERIFY(session.fixture.service.requestsTo("/api/auth/telegram/verify-code").isEmpty());
+
+        test::await(auth->requestTelegramCode(DemoWorld::demoTelegram()));
+        QCOMPARE(session.fixture.service.requestsTo("/api/auth/telegram/request-code").size(), 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(AuthSessionTest)

@@ -19,24 +19,27 @@ Item {
         GradientButton {
             id: withAction
             text: "Connect"
-            action: function () { root.actions += 1; }
+            onClicked: root.actions += 1
         }
         GradientButton {
             id: withoutAction
             text: "Connect"
+            enabled: false
+            onClicked: root.actions += 1
         }
         GradientButton {
             id: loading
             text: "Connect"
             loading: true
             icon: "arrow_forward"
-            action: function () { root.actions += 1; }
+            onClicked: root.actions += 1
         }
         GlassCard {
             id: card
             width: 400
             height: 120
-            tapped: function () { root.taps += 1; }
+            tappable: true
+            onClicked: root.taps += 1
             Text {
                 text: "card"
             }
@@ -93,13 +96,23 @@ Item {
             compare(withAction.Accessible.role, Accessible.Button);
             compare(withAction.Accessible.name, "Connect");
             withoutAction.forceActiveFocus();
-            keyClick(Qt.Key_Space);  // no action: nothing runs
+            keyClick(Qt.Key_Space);  // disabled: takes no focus, nothing runs
+            compare(root.actions, before + 2);
+            verify(!withoutAction.activeFocusOnTab);
+            withoutAction.Accessible.pressAction();
             compare(root.actions, before + 2);
             var taps = root.taps;
             card.forceActiveFocus();
             keyClick(Qt.Key_Return);
             compare(root.taps, taps + 1);
             compare(card.Accessible.role, Accessible.Button);
+            card.tappable = false;
+            card.forceActiveFocus();
+            keyClick(Qt.Key_Return);
+            mouseClick(card);
+            compare(root.taps, taps + 1);
+            compare(card.Accessible.role, Accessible.Grouping);
+            card.tappable = true;
         }
 
         function test_card_tap() {

@@ -95,8 +95,12 @@ QCoro::Task<> signInByTelegramCode(Ref ref, QString telegramUsername, QString co
 }  // namespace
 
 QCoro::Task<> AuthNotifier::guarded(Operation operation) {
+    if (m_inFlight) {
+        co_return;  // the running operation owns the state; see the class comment
+    }
     QPointer<AuthNotifier> self(this);
     const Ref ref = this->ref();
+    m_inFlight = true;
     setState(AuthStatus{AuthStatus::Kind::loading, nullptr});
     std::exception_ptr failure;
     try {
@@ -107,6 +111,7 @@ QCoro::Task<> AuthNotifier::guarded(Operation operation) {
     if (!self) {
         co_return;
     }
+    self->m_inFlight = false;
     if (failure) {
         self->setState(AuthStatus{AuthStatus::Kind::error, failure});
     } else {

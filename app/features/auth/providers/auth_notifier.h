@@ -30,6 +30,10 @@ struct AuthStatus {
 // step: loading, then data when the request and everything after it
 // completed, or error with the first failure. The operations never fail to
 // their caller: await them, then read state().
+//
+// One operation at a time: an operation asked for while another one runs is
+// ignored (it returns at once, sends nothing and leaves the state alone), so
+// a button pressed twice or an auto-submitted code cannot sign in twice.
 class AuthNotifier : public Notifier<AuthStatus> {
     Q_OBJECT
 
@@ -45,6 +49,9 @@ public:
     // does not change this notifier's state.
     QCoro::Task<> logout();
 
+    // True while a sign-in operation runs (new ones are ignored meanwhile).
+    bool inFlight() const { return m_inFlight; }
+
     // Stores the token and makes every reader of the account start over.
     static QCoro::Task<> saveToken(Ref ref, QString token);
     static void invalidateAccount(Ref ref);
@@ -59,6 +66,8 @@ private:
     using Operation = std::function<QCoro::Task<>(Ref)>;
     // Runs operation as one guarded step: loading, then data or error.
     QCoro::Task<> guarded(Operation operation);
+
+    bool m_inFlight = false;
 };
 
 extern const NotifierProvider<AuthNotifier> authNotifierProvider;

@@ -285,7 +285,8 @@ Rectangle {
                 text: screen.lastPage ? qsTr("Get Started") : qsTr("Next")
                 icon: screen.lastPage ? "arrow_forward" : ""
                 loading: viewModel.finishing
-                action: viewModel.finishing ? null : function () {
+                enabled: !viewModel.finishing
+                onClicked: {
                     if (screen.lastPage)
                         viewModel.finish();
                     else
