@@ -29,7 +29,8 @@ Rectangle {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WrapAnywhere
-            text: page.routeLocation
+            // Only the path: a query may carry an e-mail address or a key.
+            text: page.routeLocation.split("?")[0]
             color: AppTheme.textSecondary
             font.family: AppTheme.fontFamily
             font.pixelSize: 14
