@@ -205,7 +205,7 @@ Item {
             mouseClick(child("signInButton"));
             tryCompare(App.snackBars, "showing", true, 5000);
             compare(App.snackBars.kind, "failure");
-            verify(App.snackBars.text.length > 0);
+            compare(App.snackBars.text, "Неверный email или пароль.");
             compare(child("emailField").text, "demo@corvane.test");
             compare(child("passwordField").text, "not-the-password");
             compare(App.router.location, "/auth/login");

@@ -8,6 +8,8 @@ import Corvane
 // Russian text); the item that takes the keyboard focus is scrolled into
 // view, so Tab never lands on a field below the edge.
 //
+//   initialFocus the item that takes the keyboard when the page opens and
+//                again whenever it is shown after a page over it closed
 //   title        the app bar's title; empty = no app bar
 //   showBack     the app bar's back arrow (default true)
 //   backRequested(request)  the app bar's, passed on (see AppBar)
@@ -16,11 +18,25 @@ Rectangle {
     id: page
 
     property string title: ""
+    property Item initialFocus: null
     property bool showBack: true
     readonly property alias flickable: flick
     default property alias content: column.data
 
     signal backRequested(var request)
+
+    function focusInitial() {
+        if (page.initialFocus && page.visible && page.Window.window)
+            page.initialFocus.forceActiveFocus();
+    }
+
+    // A page is made before its loader puts it in the window; asking for the
+    // focus then is undone by the page below that still holds it.
+    Component.onCompleted: Qt.callLater(page.focusInitial)
+    onVisibleChanged: {
+        if (visible)
+            focusInitial();
+    }
 
     color: AppTheme.background
 

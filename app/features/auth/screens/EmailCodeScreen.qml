@@ -14,7 +14,7 @@ AuthScrollPage {
     title: "Подтверждение email"
     showBack: false
 
-    Component.onCompleted: codeRow.forceActiveFocus()
+    initialFocus: codeRow
 
     EmailCodeViewModel {
         id: viewModel

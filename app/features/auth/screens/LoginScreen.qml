@@ -10,22 +10,9 @@ AuthScrollPage {
 
     property var routeArguments: ({})
 
-    // The tab's main field takes the keyboard as the screen opens and when
-    // a tab is chosen with the pointer.
-    function focusMainField() {
-        if (viewModel.tab === LoginViewModel.TelegramTab)
-            usernameField.forceActiveFocus();
-        else
-            emailField.forceActiveFocus();
-    }
-
-    Component.onCompleted: focusMainField()
-    // Back from a page pushed over it (registration, password reset), the
-    // keyboard returns to the field instead of to nowhere.
-    onVisibleChanged: {
-        if (visible)
-            focusMainField();
-    }
+    // The tab's main field takes the keyboard as the screen opens, when it
+    // is back on top and when a tab is chosen with the pointer.
+    initialFocus: viewModel.tab === LoginViewModel.TelegramTab ? usernameField : emailField
 
     LoginViewModel {
         id: viewModel
@@ -151,7 +138,7 @@ AuthScrollPage {
                         cursorShape: Qt.PointingHandCursor
                         onClicked: {
                             tab.choose();
-                            screen.focusMainField();
+                            screen.focusInitial();
                         }
                     }
                 }

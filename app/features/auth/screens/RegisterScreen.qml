@@ -16,7 +16,7 @@ AuthScrollPage {
         viewModel.signIn();
     }
 
-    Component.onCompleted: nameField.forceActiveFocus()
+    initialFocus: nameField
 
     RegisterViewModel {
         id: viewModel
