@@ -30,9 +30,6 @@ Rectangle {
             page.initialFocus.forceActiveFocus();
     }
 
-    // A page is made before its loader puts it in the window; asking for the
-    // focus then is undone by the page below that still holds it.
-    Component.onCompleted: Qt.callLater(page.focusInitial)
     onVisibleChanged: {
         if (visible)
             focusInitial();
@@ -79,6 +76,15 @@ Rectangle {
     }
 
     readonly property int margin: 24
+
+    // A page is made before its loader puts it in the window; asking for the
+    // focus then is undone by the page below that still holds it. So the
+    // page asks once the current event is done.
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: page.focusInitial()
+    }
 
     // Brings an item of the column fully into view, with a little room.
     function reveal(item) {
