@@ -13,12 +13,15 @@ import Corvane
 //   title        the app bar's title; empty = no app bar
 //   showBack     the app bar's back arrow (default true)
 //   backRequested(request)  the app bar's, passed on (see AppBar)
+//   routeLocation  the location the page shows (set by its host)
 //   (children)   the column's content, top to bottom
 Rectangle {
     id: page
 
     property string title: ""
     property Item initialFocus: null
+    // Set by the page host, as for every screen.
+    property string routeLocation: ""
     property bool showBack: true
     readonly property alias flickable: flick
     default property alias content: column.data
