@@ -110,8 +110,8 @@ void JourneyEmailSignInTest::newAccountConfirmsTheCodeAndLandsHome() {
     JOURNEY_VERIFY(journey, journey.typeText(QStringLiteral("nova-password")));
     JOURNEY_VERIFY(journey, journey.pressKey(Qt::Key_Return));
 
-    JOURNEY_VERIFY(journey,
-                   journey.waitForLocation(QStringLiteral("/auth/email-code?email=nova%40corvane.test")));
+    JOURNEY_VERIFY(journey, journey.waitForLocation(
+                                QStringLiteral("/auth/email-code?email=nova%40corvane.test")));
     QQuickItem *explanation = journey.waitForVisible(QStringLiteral("emailCodeExplanation"));
     QVERIFY(explanation != nullptr);
     QVERIFY(explanation->property("text").toString().endsWith(QStringLiteral("nova@corvane.test")));
