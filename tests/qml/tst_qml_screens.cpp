@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonDocument>
 #include <QPointer>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -23,6 +24,9 @@
 #include "core/storage/in_memory_secure_store.h"
 #include "core/storage/secure_store.h"
 #include "features/auth/providers/auth_providers.h"
+#include "features/auth/screens/telegram_code_view_model.h"
+#include "features/auth/services/telegram_login_tunnel.h"
+#include "fixtures/service_fake_fixture.h"
 #include "shared/controls/dialog_service.h"
 #include "shared/controls/sheet_service.h"
 #include "shared/controls/snack_bar_service.h"
@@ -35,6 +39,27 @@ bool g_signedIn = false;
 
 QCoro::Task<bool> sessionValue(Ref) {
     co_return g_signedIn;
+}
+
+// The sign-in-only VPN of the Telegram code screen without a real
+// connection: the lease runs for an hour (the tunnel cuts it to five
+// minutes), connecting hands out handle 7, and the bootstrap can be refused.
+bool g_bootstrapFails = false;
+
+QCoro::Task<TelegramLoginLease> fakeLoginLease(QString) {
+    if (g_bootstrapFails) {
+        throw std::runtime_error("bootstrap refused");
+    }
+    co_return TelegramLoginLease(QStringLiteral("vless://login"),
+                                 QDateTime::currentDateTimeUtc().addSecs(3600));
+}
+
+QCoro::Task<int> fakeLoginConnect(QString) {
+    co_return 7;
+}
+
+QCoro::Task<void> fakeLoginDisconnect(int) {
+    co_return;
 }
 
 }  // namespace
@@ -200,6 +225,56 @@ public:
         return true;
     }
 
+    // The sign-in screens talk to the service fake, in-process: made on
+    // first use, with a fixed code "123456" for every code it sends.
+    Q_INVOKABLE void useServiceFake() {
+        if (m_service) {
+            return;
+        }
+        m_service = std::make_unique<test::ServiceFakeFixture>();
+        m_service->service.world().setFixedCode(QStringLiteral("123456"));
+        auto reader = [store = m_store]() { return store->read(QStringLiteral("access_token")); };
+        m_container->overrideWithValue(
+            httpClientProvider,
+            std::make_shared<HttpClient>(test::fakeClientOptions(*m_service), reader));
+    }
+    // The next request to apiPath ("/auth/email/forgot-otp") gets the
+    // service's answer late, or the given refusal.
+    Q_INVOKABLE void delayService(const QString &apiPath, int milliseconds) {
+        useServiceFake();
+        m_service->service.script(QStringLiteral("/api") + apiPath,
+                                  fake::FakeAnswer::worldAfter(std::chrono::milliseconds(milliseconds)));
+    }
+    Q_INVOKABLE void refuseService(const QString &apiPath, int status, const QString &detail) {
+        useServiceFake();
+        m_service->service.script(QStringLiteral("/api") + apiPath,
+                                  fake::FakeAnswer::json(status, JsonObject{{"detail", detail}}));
+    }
+    // The JSON bodies of the requests sent to apiPath so far.
+    Q_INVOKABLE QVariantList serviceBodies(const QString &apiPath) const {
+        QVariantList bodies;
+        if (m_service) {
+            for (const fake::RecordedRequest &request :
+                 m_service->service.requestsTo(QStringLiteral("/api") + apiPath)) {
+                bodies.append(QJsonDocument::fromJson(request.body).toVariant());
+            }
+        }
+        return bodies;
+    }
+    Q_INVOKABLE void useFakeLoginTunnel(bool bootstrapFails) {
+        g_bootstrapFails = bootstrapFails;
+        m_container->overrideProvider(loginTunnelFunctionsProvider, [](Ref) {
+            return LoginTunnelFunctions(&fakeLoginConnect, &fakeLoginDisconnect, &fakeLoginLease);
+        });
+    }
+    // The Telegram code screen's resend countdown, a step every few
+    // milliseconds instead of every second.
+    Q_INVOKABLE void shortenResendCountdown(QObject *viewModel, int milliseconds) {
+        if (auto *telegram = qobject_cast<TelegramCodeViewModel *>(viewModel)) {
+            telegram->setResendTickInterval(std::chrono::milliseconds(milliseconds));
+        }
+    }
+
     ~TestSupport() override {
         for (const QString &file : std::as_const(m_placedFiles)) {
             QFile::remove(file);
@@ -236,6 +311,7 @@ private:
     }
 
     std::shared_ptr<InMemorySecureStore> m_store;
+    std::unique_ptr<test::ServiceFakeFixture> m_service;
     ProviderContainer *m_container;
     int m_snackBarActions = 0;
     QPointer<QObject> m_askingScreen;
