@@ -19,10 +19,12 @@
 
 #include "app.h"
 #include "core/container/provider_container.h"
+#include "core/http/http_client_provider.h"
 #include "core/providers/locale_provider.h"
 #include "core/providers/onboarding_provider.h"
 #include "core/storage/in_memory_secure_store.h"
 #include "core/storage/secure_store.h"
+#include "features/auth/models/telegram_login_lease.h"
 #include "features/auth/providers/auth_providers.h"
 #include "features/auth/screens/telegram_code_view_model.h"
 #include "features/auth/services/telegram_login_tunnel.h"
@@ -226,9 +228,12 @@ public:
     }
 
     // The sign-in screens talk to the service fake, in-process: made on
-    // first use, with a fixed code "123456" for every code it sends.
+    // first use, with a fixed code "123456" for every code it sends. Each
+    // call starts with no recorded requests and no scripted answers.
     Q_INVOKABLE void useServiceFake() {
         if (m_service) {
+            m_service->service.clearScripts();
+            m_service->service.clearRequests();
             return;
         }
         m_service = std::make_unique<test::ServiceFakeFixture>();
