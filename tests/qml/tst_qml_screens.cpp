@@ -247,8 +247,9 @@ public:
     // service's answer late, or the given refusal.
     Q_INVOKABLE void delayService(const QString &apiPath, int milliseconds) {
         useServiceFake();
-        m_service->service.script(QStringLiteral("/api") + apiPath,
-                                  fake::FakeAnswer::worldAfter(std::chrono::milliseconds(milliseconds)));
+        m_service->service.script(
+            QStringLiteral("/api") + apiPath,
+            fake::FakeAnswer::worldAfter(std::chrono::milliseconds(milliseconds)));
     }
     Q_INVOKABLE void refuseService(const QString &apiPath, int status, const QString &detail) {
         useServiceFake();

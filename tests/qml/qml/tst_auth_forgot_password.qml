@@ -12,6 +12,14 @@ Item {
     width: 480
     height: 820
 
+    // The smallest window the application allows.
+    Item {
+        id: smallest
+        z: 1
+        width: 400
+        height: 600
+    }
+
     Component {
         id: screenComponent
         ForgotPasswordScreen {
@@ -31,8 +39,6 @@ Item {
         }
 
         function init() {
-            root.width = 480;
-            root.height = 820;
             TestSupport.useServiceFake();
             App.router.go("/auth/login");
             waitForLocation("/auth/login");
@@ -56,6 +62,13 @@ Item {
         function useLanguage(code) {
             TestSupport.setLanguage(code);
             tryCompare(App, "language", code);
+        }
+
+        // The screen again, in a 400×600 window.
+        function useSmallestWindow() {
+            screen.destroy();
+            screen = createTemporaryObject(screenComponent, smallest);
+            verify(screen);
         }
 
         function child(name) {
@@ -85,8 +98,11 @@ Item {
             typeInto("emailField", email);
             keyClick(Qt.Key_Return);
             tryCompare(screen.viewModel, "step", 1, 5000);
+            tryCompare(screen.viewModel, "busy", false, 5000);
             waitForSnack("information", "Если email зарегистрирован — код отправлен на почту");
             App.snackBars.dismiss();
+            // The column places the new step's items when it is next drawn.
+            waitForRendering(screen);
         }
 
         // The screen's texts exist in Russian only and stay so in English.
@@ -253,17 +269,26 @@ Item {
             waitForLocation("/auth/login");
         }
 
+        // At the smallest window the form scrolls, and the item with the
+        // keyboard is kept in view.
         function test_fits_the_smallest_window() {
-            root.width = 400;
-            root.height = 600;
+            useSmallestWindow();
             goToCodeStep("demo@corvane.test");
+            // The tallest form: every field with its error.
+            child("repeatPasswordField").forceActiveFocus();
+            keyClick(Qt.Key_Return);
+            compare(child("codeField").errorText, "Код состоит из 6 цифр");
             var scroller = child("forgotPasswordScroller");
-            var button = child("changePasswordButton");
-            verify(button.width <= 400 - 48);
-            // Whatever does not fit can be scrolled to.
-            scroller.contentY = Math.max(0, scroller.contentHeight - scroller.height);
-            var bottom = button.mapToItem(scroller, 0, button.height).y;
-            verify(bottom <= scroller.height, "the button can be scrolled into view");
+            var link = child("resendLink");
+            verify(child("changePasswordButton").width <= 400 - 48);
+            tryVerify(function () { return scroller.contentHeight > scroller.height; }, 1000,
+                      "the form scrolls at 400×600");
+            link.forceActiveFocus();
+            var bottom = link.mapToItem(scroller, 0, link.height).y;
+            verify(bottom <= scroller.height, "the focused link is scrolled into view");
+            var code = child("codeField");
+            code.forceActiveFocus();
+            verify(code.mapToItem(scroller, 0, 0).y >= 0, "the code field is scrolled back into view");
         }
     }
 }

@@ -12,6 +12,14 @@ Item {
     width: 480
     height: 820
 
+    // The smallest window the application allows.
+    Item {
+        id: smallest
+        z: 1
+        width: 400
+        height: 600
+    }
+
     Component {
         id: screenComponent
         TelegramCodeScreen {
@@ -31,8 +39,6 @@ Item {
         }
 
         function init() {
-            root.width = 480;
-            root.height = 820;
             TestSupport.useServiceFake();
             TestSupport.useFakeLoginTunnel(false);
             App.router.go("/auth/login");
@@ -43,10 +49,12 @@ Item {
             screen = open("@corvane_demo");
         }
 
-        function open(username) {
-            var opened = createTemporaryObject(screenComponent, root,
+        function open(username, parentItem) {
+            var opened = createTemporaryObject(screenComponent, parentItem || root,
                                                {routeArguments: {username: username}});
             verify(opened);
+            // Clicks go where the items are drawn.
+            waitForRendering(opened);
             return opened;
         }
 
@@ -219,15 +227,31 @@ Item {
             verify(child("telegramCodeExplanation").text.indexOf("@<b>x</b>") > 0);
         }
 
+        // At the smallest window the screen scrolls once the tunnel's
+        // failure is shown too, and the code row with the keyboard is kept
+        // in view.
         function test_fits_the_smallest_window() {
-            root.width = 400;
-            root.height = 600;
+            TestSupport.useFakeLoginTunnel(true);
+            // The screen again, in a 400×600 window.
+            screen.destroy();
+            screen = open("corvane_demo", smallest);
             var scroller = child("telegramCodeScroller");
             var row = child("codeRow");
             verify(row.width <= 400 - 48);
-            // Whatever does not fit can be scrolled to.
-            scroller.contentY = Math.max(0, scroller.contentHeight - scroller.height);
+            mouseClick(child("loginTunnelButton"));
+            tryVerify(function () { return findChild(screen, "loginTunnelError") !== null; }, 3000);
+            tryVerify(function () { return scroller.contentHeight > scroller.height; }, 1000,
+                      "the screen scrolls at 400×600");
+            waitForRendering(screen);
+            // Tab from the tunnel's button goes to the code row, which comes
+            // into view.
+            child("loginTunnelButton").forceActiveFocus();
+            keyClick(Qt.Key_Tab);
+            verify(row.activeFocus);
+            tryVerify(function () { return row.mapToItem(scroller, 0, row.height).y <= scroller.height; },
+                      1000, "the focused code row is in view");
             var link = child("resendLink");
+            scroller.contentY = Math.max(0, scroller.contentHeight - scroller.height);
             verify(link.mapToItem(scroller, 0, link.height).y <= scroller.height);
         }
     }

@@ -36,6 +36,35 @@ Rectangle {
 
     Component.onCompleted: focusMainField()
 
+    // Keeps the field or button with the keyboard in view when the window is
+    // too short for the whole form (Tab, a new step, a refused code).
+    function revealFocus() {
+        var item = screen.Window.activeFocusItem;
+        var inside = item;
+        while (inside && inside !== content)
+            inside = inside.parent;
+        if (!inside)
+            return;
+        // The focus may move in the same event that changed the form (an
+        // error line appeared): place the items before measuring.
+        content.forceLayout();
+        var top = item.mapToItem(content, 0, 0).y + content.y - 16;
+        var bottom = top + item.height + 32;
+        var target = scroller.contentY;
+        if (top < target)
+            target = top;
+        else if (bottom > target + scroller.height)
+            target = bottom - scroller.height;
+        scroller.contentY = Math.max(0, Math.min(target, scroller.contentHeight - scroller.height));
+    }
+
+    Connections {
+        target: screen.Window
+        function onActiveFocusItemChanged() {
+            screen.revealFocus();
+        }
+    }
+
     AppBar {
         id: appBar
         anchors.top: parent.top
