@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "app.h"
+#include "core/constants/storage.h"
 #include "core/container/provider_container.h"
 #include "core/http/http_client_provider.h"
 #include "core/providers/locale_provider.h"
@@ -231,30 +232,18 @@ public:
     // first use, with a fixed code "123456" for every code it sends. Each
     // call starts with no recorded requests and no scripted answers.
     Q_INVOKABLE void useServiceFake() {
-        if (m_service) {
-            m_service->service.clearScripts();
-            m_service->service.clearRequests();
-            return;
-        }
-        m_service = std::make_unique<test::ServiceFakeFixture>();
-        m_service->service.world().setFixedCode(QStringLiteral("123456"));
-        auto reader = [store = m_store]() { return store->read(QStringLiteral("access_token")); };
-        m_container->overrideWithValue(
-            httpClientProvider,
-            std::make_shared<HttpClient>(test::fakeClientOptions(*m_service), reader));
+        serviceFake().clearScripts();
+        serviceFake().clearRequests();
     }
     // The next request to apiPath ("/auth/email/forgot-otp") gets the
     // service's answer late, or the given refusal.
     Q_INVOKABLE void delayService(const QString &apiPath, int milliseconds) {
-        useServiceFake();
-        m_service->service.script(
-            QStringLiteral("/api") + apiPath,
-            fake::FakeAnswer::worldAfter(std::chrono::milliseconds(milliseconds)));
+        serviceFake().script(QStringLiteral("/api") + apiPath,
+                             fake::FakeAnswer::worldAfter(std::chrono::milliseconds(milliseconds)));
     }
     Q_INVOKABLE void refuseService(const QString &apiPath, int status, const QString &detail) {
-        useServiceFake();
-        m_service->service.script(QStringLiteral("/api") + apiPath,
-                                  fake::FakeAnswer::json(status, JsonObject{{"detail", detail}}));
+        serviceFake().script(QStringLiteral("/api") + apiPath,
+                             fake::FakeAnswer::json(status, JsonObject{{"detail", detail}}));
     }
     // The JSON bodies of the requests sent to apiPath so far.
     Q_INVOKABLE QVariantList serviceBodies(const QString &apiPath) const {
@@ -294,6 +283,18 @@ public:
     }
 
 private:
+    fake::FakeService &serviceFake() {
+        if (!m_service) {
+            m_service = std::make_unique<test::ServiceFakeFixture>();
+            m_service->service.world().setFixedCode(QStringLiteral("123456"));
+            auto reader = [store = m_store]() { return store->read(StorageKeys::accessToken); };
+            m_container->overrideWithValue(
+                httpClientProvider,
+                std::make_shared<HttpClient>(test::fakeClientOptions(*m_service), reader));
+        }
+        return m_service->service;
+    }
+
     QStringList m_placedFiles;
     QStringList m_placedFolders;
     DialogService *dialogs() const { return m_container->read(dialogServiceProvider).get(); }
