@@ -27,6 +27,13 @@ Item {
         }
     }
 
+    Component {
+        id: stackComponent
+        PageStack {
+            anchors.fill: parent
+        }
+    }
+
     TestCase {
         name: "ForgotPasswordScreen"
         when: windowShown
@@ -271,6 +278,19 @@ Item {
 
         // At the smallest window the form scrolls, and the item with the
         // keyboard is kept in view.
+        // The route the login screen's link pushes loads this screen.
+        function test_route_opens_the_screen() {
+            screen.destroy();
+            var stack = createTemporaryObject(stackComponent, root);
+            stack.show(App.router.rootPages);
+            var title = null;
+            tryVerify(function () {
+                title = findChild(stack, "forgotPasswordTitle");
+                return title !== null;
+            }, 3000, "the reset screen is shown");
+            compare(title.text, "Забыл пароль?");
+        }
+
         function test_fits_the_smallest_window() {
             useSmallestWindow();
             goToCodeStep("demo@corvane.test");

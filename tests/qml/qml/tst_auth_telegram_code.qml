@@ -27,6 +27,13 @@ Item {
         }
     }
 
+    Component {
+        id: stackComponent
+        PageStack {
+            anchors.fill: parent
+        }
+    }
+
     TestCase {
         name: "TelegramCodeScreen"
         when: windowShown
@@ -219,6 +226,27 @@ Item {
                     "Временное подключение недоступно. Повторите позже или войдите по почте.");
             compare(child("loginTunnelButtonText").text, "VPN для входа · 5 минут");
             verify(child("loginTunnelButton").enabled);
+        }
+
+        // The route as the login screen pushes it: the page host loads this
+        // screen with the user name from the query.
+        function test_route_opens_the_screen_with_its_user_name() {
+            screen.destroy();
+            var stack = createTemporaryObject(stackComponent, root);
+            App.router.push("/auth/telegram-code?username=%40corvane_demo");
+            tryVerify(function () { return App.router.location.indexOf("/auth/telegram-code?") === 0; },
+                      3000, App.router.location);
+            stack.show(App.router.rootPages);
+            var explanation = null;
+            tryVerify(function () {
+                explanation = findChild(stack, "telegramCodeExplanation");
+                return explanation !== null;
+            }, 3000, "the code screen is shown");
+            compare(explanation.text, "We sent a 6-digit code to\n@corvane_demo");
+            // Its back arrow returns to the login screen.
+            waitForRendering(stack);
+            mouseClick(findChild(stack, "appBarBack"));
+            waitForLocation("/auth/login");
         }
 
         function test_user_name_is_plain_text() {
