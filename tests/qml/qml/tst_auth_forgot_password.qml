@@ -278,6 +278,23 @@ Item {
 
         // At the smallest window the form scrolls, and the item with the
         // keyboard is kept in view.
+        // What a screen reader gets from the second step's controls.
+        function test_screen_reader_names() {
+            goToCodeStep("demo@corvane.test");
+            var link = TestSupport.accessibleInfo(child("resendLink"));
+            compare(link.role, Accessible.Link);
+            compare(link.name, "Отправить код ещё раз");
+            var code = TestSupport.accessibleInfo(child("codeField"));
+            compare(code.role, Accessible.EditableText);
+            compare(code.name, "Код из письма");
+            var password = TestSupport.accessibleInfo(child("newPasswordField"));
+            verify(password.passwordEdit);
+            compare(password.name, "Новый пароль");
+            var heading = TestSupport.accessibleInfo(findChild(screen, "appBarTitle"));
+            compare(heading.role, Accessible.Heading);
+            compare(heading.name, "Восстановление пароля");
+        }
+
         // The route the login screen's link pushes loads this screen.
         function test_route_opens_the_screen() {
             screen.destroy();

@@ -249,6 +249,22 @@ Item {
             waitForLocation("/auth/login");
         }
 
+        // What a screen reader gets from the screen's controls.
+        function test_screen_reader_names() {
+            var tunnel = TestSupport.accessibleInfo(child("loginTunnelButton"));
+            compare(tunnel.role, Accessible.Button);
+            compare(tunnel.name, "VPN для входа · 5 минут");
+            var code = TestSupport.accessibleInfo(findChild(screen, "codeInput"));
+            compare(code.role, Accessible.EditableText);
+            verify(code.name.length > 0);
+            var verifyButton = TestSupport.accessibleInfo(child("verifyButton"));
+            compare(verifyButton.role, Accessible.Button);
+            compare(verifyButton.name, "Verify Code");
+            var heading = TestSupport.accessibleInfo(findChild(screen, "appBarTitle"));
+            compare(heading.role, Accessible.Heading);
+            compare(heading.name, "Enter Code");
+        }
+
         function test_user_name_is_plain_text() {
             screen = open("<b>x</b>");
             compare(child("telegramCodeExplanation").textFormat, Text.PlainText);
