@@ -22,6 +22,7 @@
 #include "core/platform/host_backdrop_service.h"
 #include "core/platform/qt_tray_service.h"
 #include "core/platform/qt_window_manager.h"
+#include "core/router/route_table.h"
 #include "core/router/router.h"
 #include "core/theme/app_theme.h"
 #include "windows_shell.h"
@@ -75,17 +76,52 @@ long long epochMs() {
     return QDateTime::currentMSecsSinceEpoch();
 }
 
-// With CORVANE_STARTUP_TRACE=1 and CORVANE_TRACE_OPEN=<location>, the app
+// With CORVANE_STARTUP_TRACE=1 the frame drawn after each change of location
+// is printed too ("route-frame-epoch-ms=<ms> <path>", after the router's own
+// "route-epoch-ms" line), so scripts/bench-first-open.sh can tell how long a
+// screen took to appear. With CORVANE_TRACE_OPEN=<location> as well, the app
 // goes to that location a while after its first frame and prints when it
-// asked and when the next frame was drawn: the first open of a screen,
-// measured by scripts/bench-first-open.sh.
-void traceFirstOpen(QQuickView *view, CorvaneVpnApp *app) {
-    const QString location = qEnvironmentVariable("CORVANE_TRACE_OPEN");
-    if (location.isEmpty() || qEnvironmentVariableIntValue("CORVANE_STARTUP_TRACE") == 0) {
+// asked ("open-start-epoch-ms") and when the next frame was drawn
+// ("open-frame-epoch-ms"). Only paths: a query may carry an address.
+void traceScreens(QQuickView *view, CorvaneVpnApp *app) {
+    if (qEnvironmentVariableIntValue("CORVANE_STARTUP_TRACE") == 0) {
         return;
     }
     const QPointer<QQuickView> window(view);
     const QPointer<CorvaneVpnApp> root(app);
+    const auto armFrame = [window](const QString &path) {
+        if (!window) {
+            return;
+        }
+        QObject::connect(
+            window.data(), &QQuickWindow::frameSwapped, window.data(),
+            [path] {
+                std::printf("route-frame-epoch-ms=%lld %s\n", epochMs(), qPrintable(path));
+                std::fflush(stdout);
+            },
+            Qt::SingleShotConnection);
+        window->update();
+    };
+    const auto followRouter = [root, armFrame] {
+        Router *router = root ? root->router() : nullptr;
+        if (router == nullptr) {
+            return;
+        }
+        const auto arm = [router, armFrame] {
+            if (!router->isWaiting()) {
+                armFrame(locationPath(router->location()));
+            }
+        };
+        arm();
+        QObject::connect(router, &Router::pagesChanged, router, arm);
+    };
+    QObject::connect(app, &CorvaneVpnApp::routerChanged, app, followRouter);
+    followRouter();
+
+    const QString location = qEnvironmentVariable("CORVANE_TRACE_OPEN");
+    if (location.isEmpty()) {
+        return;
+    }
     QObject::connect(
         view, &QQuickWindow::frameSwapped, view,
         [=] {
@@ -150,7 +186,7 @@ extern "C" Q_DECL_EXPORT int corvane_app_main(CorvaneHostContext *context) {
     root->app->bindToProviders();
 
     view->setResizeMode(QQuickView::SizeRootObjectToView);
-    traceFirstOpen(view, root->app);
+    traceScreens(view, root->app);
     QPointer<ApplicationRoot> guard(root);
     // Creates the screen once its types are loaded; false when it fails.
     const auto showScreen = [view, component, mainUrl, guard]() -> bool {

@@ -23,13 +23,19 @@ Rectangle {
             font.family: AppTheme.fontFamily
             font.pixelSize: 22
             font.weight: Font.Bold
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
         Text {
             objectName: "notFoundLocation"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WrapAnywhere
-            text: page.routeLocation
+            // Only the path: a query may carry an e-mail address or a key.
+            text: page.routeLocation.split("?")[0]
+            textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             color: AppTheme.textSecondary
             font.family: AppTheme.fontFamily
             font.pixelSize: 14

@@ -228,50 +228,13 @@ Item {
                 Accessible.name: text
             }
 
-            T.TextField {
+            AppTextField {
                 id: field
                 objectName: "dialogField"
                 width: content.width
                 visible: host.prompt
-                implicitHeight: 48
-                leftPadding: 14
-                rightPadding: 14
-                color: AppTheme.textPrimary
-                selectionColor: AppTheme.withOpacity(AppTheme.primary, 0.4)
-                selectedTextColor: AppTheme.textPrimary
-                placeholderText: host.prompt ? host.service.fieldLabel : ""
-                placeholderTextColor: AppTheme.muted
-                verticalAlignment: TextInput.AlignVCenter
-                font.family: AppTheme.fontFamily
-                font.pixelSize: AppTheme.bodySize
-                selectByMouse: true
-
-                Accessible.role: Accessible.EditableText
-                Accessible.name: placeholderText
-                Accessible.description: text
-
+                label: host.prompt ? host.service.fieldLabel : ""
                 onAccepted: host.answerAccept()
-
-                background: Rectangle {
-                    radius: 12
-                    color: AppTheme.surface
-                    border.width: field.activeFocus ? AppTheme.focusedBorderWidth : AppTheme.hairlineWidth
-                    border.color: field.activeFocus ? AppTheme.primary : AppTheme.hairline
-
-                    Text {
-                        anchors.fill: parent
-                        anchors.leftMargin: field.leftPadding
-                        anchors.rightMargin: field.rightPadding
-                        verticalAlignment: Text.AlignVCenter
-                        visible: field.length === 0 && !field.preeditText
-                        text: field.placeholderText
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        color: field.placeholderTextColor
-                        font: field.font
-                        Accessible.ignored: true
-                    }
-                }
             }
 
             Row {

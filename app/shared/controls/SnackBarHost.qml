@@ -14,6 +14,11 @@ Item {
     Loader {
         id: loader
         active: host.showing
+        // Above dialogs and bottom sheets too: they live in the window's
+        // popup layer (z 1000000 under the content item), and a sheet that
+        // tells "Code copied" must not hide the message under its dim.
+        parent: host.Window.contentItem ? host.Window.contentItem : host
+        z: 1000001
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom

@@ -168,6 +168,27 @@ Item {
             verify(opener.activeFocus, "focus is back where it was");
         }
 
+        // A message posted while a dialog is up shows above its dim and
+        // takes its own clicks; the dialog stays.
+        function test_snack_bar_above_a_dialog() {
+            TestSupport.askConfirm("Delete key?", "Key “Home” will be removed.", true);
+            var popup = openDialog();
+            TestSupport.postSnackBar("Code copied", "success", false, "Undo");
+            var action = null;
+            tryVerify(function () {
+                action = findChild(main, "snackBarAction");
+                return action !== null && action.visible;
+            });
+            var before = TestSupport.snackBarActions();
+            mouseClick(action);
+            compare(TestSupport.snackBarActions(), before + 1);
+            verify(popup.opened, "the click was the message's, not a click outside the dialog");
+            compare(TestSupport.dialogAnswer(), "");
+            App.snackBars.dismiss();
+            keyClick(Qt.Key_Escape);
+            waitAnswer("dismissed");
+        }
+
         function test_confirm_shows_the_question() {
             TestSupport.askConfirm("Delete key?", "<b>Home</b> will be removed.", true);
             var popup = openDialog();

@@ -83,6 +83,16 @@ Item {
             return title.text;
         }
 
+        // Screen readers read the page: its headline and its text.
+        function test_texts_reach_screen_readers() {
+            var title = TestSupport.accessibleInfo(child("onboardingTitle0"));
+            compare(title.role, Accessible.Heading);
+            compare(title.name, child("onboardingTitle0").text);
+            var body = TestSupport.accessibleInfo(child("onboardingText0"));
+            compare(body.role, Accessible.StaticText);
+            compare(body.name, child("onboardingText0").text);
+        }
+
         function test_russian_titles_of_every_page() {
             useLanguage("ru");
             compare(pageTitle(1), "Глобальные серверы,\nВысокая скорость");
@@ -157,6 +167,10 @@ Item {
                 return error !== null && error.visible;
             });
             verify(child("onboardingError").text.indexOf("disk full") >= 0);
+            // Screen readers announce the failure.
+            var alert = TestSupport.accessibleInfo(child("onboardingError"));
+            compare(alert.role, Accessible.AlertMessage);
+            verify(alert.name.indexOf("disk full") >= 0);
             compare(TestSupport.storedValue("onboarding_done"), undefined);
             compare(App.router.location, "/onboarding");
             // The button works again once the store does.

@@ -110,6 +110,20 @@ Item {
             compare(App.router.depth, 1);
         }
 
+        // The page names where the user tried to go, never the query (it may
+        // carry an e-mail address or a key).
+        function test_not_found_hides_the_query() {
+            App.router.go("/nowhere?email=ann%40example.com");
+            waitForLocation("/nowhere?email=ann%40example.com");
+            var text = null;
+            tryVerify(function () {
+                var top = child("rootStack").currentItem;
+                text = top ? findChild(top, "notFoundLocation") : null;
+                return text !== null && text.visible;
+            });
+            compare(text.text, "/nowhere");
+        }
+
         function test_snack_bar_above_the_pages() {
             TestSupport.postSnackBar("Could not connect: timeout", "failure", true, "");
             var text = null;

@@ -119,6 +119,9 @@ Rectangle {
                             font.family: AppTheme.fontFamily
                             font.pixelSize: 32
                             font.weight: Font.Bold
+                            // The page's headline for screen readers.
+                            Accessible.role: Accessible.Heading
+                            Accessible.name: text
                         }
 
                         Item {
@@ -136,6 +139,8 @@ Rectangle {
                             color: AppTheme.textSecondary
                             font.family: AppTheme.fontFamily
                             font.pixelSize: 16
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                         }
                     }
                 }
@@ -272,9 +277,12 @@ Rectangle {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WordWrap
                     text: viewModel.errorText
+                    textFormat: Text.PlainText
                     color: AppTheme.error
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 13
+                    Accessible.role: Accessible.AlertMessage
+                    Accessible.name: text
                 }
                 // qmllint enable unqualified
             }
