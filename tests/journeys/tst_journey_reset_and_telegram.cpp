@@ -88,6 +88,7 @@ class JourneyResetAndTelegramTest : public QObject {
 private slots:
     void forgottenPasswordIsResetAndSignsIn();
     void telegramCodeSignsIn();
+    void telegramSignInThroughTheTunnelStopsIt();
     void loginTunnelStartsCountsDownAndStops();
     void loginTunnelEndsWithItsLease();
     void loginTunnelEndsWhenTheScreenIsLeft();
@@ -97,7 +98,8 @@ void JourneyResetAndTelegramTest::forgottenPasswordIsResetAndSignsIn() {
     Journey journey;
     const QString email = fake::DemoWorld::demoEmail();
     const QString newPassword = QStringLiteral("brand-new-pass");
-    JOURNEY_VERIFY(journey, journey.seed(QStringLiteral("onboarding_done"), QStringLiteral("true")));
+    JOURNEY_VERIFY(journey,
+                   journey.seed(QStringLiteral("onboarding_done"), QStringLiteral("true")));
     JOURNEY_VERIFY(journey, journey.start());
     JOURNEY_VERIFY(journey, journey.waitForLocation(QStringLiteral("/auth/login")));
     journey.router()->push(QStringLiteral("/auth/forgot-password"));
@@ -132,7 +134,8 @@ void JourneyResetAndTelegramTest::forgottenPasswordIsResetAndSignsIn() {
 
 void JourneyResetAndTelegramTest::telegramCodeSignsIn() {
     Journey journey;
-    JOURNEY_VERIFY(journey, journey.seed(QStringLiteral("onboarding_done"), QStringLiteral("true")));
+    JOURNEY_VERIFY(journey,
+                   journey.seed(QStringLiteral("onboarding_done"), QStringLiteral("true")));
     JOURNEY_VERIFY(journey, journey.start());
     JOURNEY_VERIFY(journey, journey.waitForLocation(QStringLiteral("/auth/login")));
     // What "Send Code via Telegram" does before it opens the code screen;
@@ -154,6 +157,36 @@ void JourneyResetAndTelegramTest::telegramCodeSignsIn() {
                  .service.requestsTo(QStringLiteral("/api/auth/telegram/verify-code"))
                  .size(),
              1);
+}
+
+// The sign-in and the device registration after it go through the
+// sign-in-only VPN; it ends once they are done, although the code screen
+// went away the moment the token was saved.
+void JourneyResetAndTelegramTest::telegramSignInThroughTheTunnelStopsIt() {
+    Journey journey;
+    JOURNEY_VERIFY(journey,
+                   journey.seed(QStringLiteral("onboarding_done"), QStringLiteral("true")));
+    JOURNEY_VERIFY(journey, journey.start());
+    JOURNEY_VERIFY(journey, journey.waitForLocation(QStringLiteral("/auth/login")));
+    test::await(notifier(journey)->requestTelegramCode(QStringLiteral("corvane_demo")));
+    journey.router()->push(QStringLiteral("/auth/telegram-code?username=corvane_demo"));
+    JOURNEY_VERIFY(journey, journey.waitForLocation(
+                                QStringLiteral("/auth/telegram-code?username=corvane_demo")));
+    JOURNEY_VERIFY(journey, journey.click(QStringLiteral("loginTunnelButton")));
+    JOURNEY_VERIFY(journey, journey.waitUntil([&] { return tunnelSecondsShown(journey) > 0; },
+                                              QStringLiteral("the tunnel up")));
+    QCOMPARE(runningCores().size(), 1);
+
+    JOURNEY_VERIFY(journey, journey.click(QStringLiteral("codeRow")));
+    const QString code = journey.service().service.world().lastCode(
+        QStringLiteral("telegram:") + fake::DemoWorld::demoTelegram());
+    JOURNEY_VERIFY(journey, journey.typeText(code));
+    JOURNEY_VERIFY(journey, journey.waitForLocation(QStringLiteral("/home")));
+    JOURNEY_VERIFY(journey, journey.waitUntil([] { return runningCores().isEmpty(); },
+                                              QStringLiteral("no core left running")));
+    // The computer was registered on the way.
+    QVERIFY(
+        !journey.service().service.requestsTo(QStringLiteral("/api/devices/register")).isEmpty());
 }
 
 void JourneyResetAndTelegramTest::loginTunnelStartsCountsDownAndStops() {
@@ -195,8 +228,7 @@ void JourneyResetAndTelegramTest::loginTunnelEndsWithItsLease() {
             "sni=www.microsoft.com&fp=chrome&pbk=SbVKOEMjK0sIlbwg4akyBg5mL5KZwwB-ed4eEE7YnRc&"
             "sid=6ba85179e30d4fc2&type=tcp&flow=xtls-rprx-vision#Corvane-login")
             .arg(world.demoAccount().accessUuid);
-    const QString expiry =
-        QDateTime::currentDateTimeUtc().addSecs(3).toString(Qt::ISODateWithMs);
+    const QString expiry = QDateTime::currentDateTimeUtc().addSecs(3).toString(Qt::ISODateWithMs);
     journey.service().service.script(
         QStringLiteral("/api/auth/telegram/bootstrap"),
         fake::FakeAnswer::json(200, JsonObject{{"access_value", access}, {"expires_at", expiry}}));
