@@ -312,5 +312,17 @@ Saved</source>
         <source>Invalid or expired code</source>
         <translation>Неверный или просроченный код</translation>
     </message>
+    <message>
+        <source>Enter Code</source>
+        <translation>Введите код</translation>
+    </message>
+    <message>
+        <source>Check Telegram</source>
+        <translation>Проверьте Telegram</translation>
+    </message>
+    <message>
+        <source>Verify Code</source>
+        <translation>Подтвердить код</translation>
+    </message>
 </context>
 </TS>

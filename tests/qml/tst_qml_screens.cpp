@@ -20,14 +20,16 @@
 #include "app.h"
 #include "core/constants/storage.h"
 #include "core/container/provider_container.h"
-#include "core/http/http_client.h"
 #include "core/http/http_client_provider.h"
 #include "core/providers/locale_provider.h"
 #include "core/providers/onboarding_provider.h"
 #include "core/storage/in_memory_secure_store.h"
 #include "core/storage/secure_store.h"
+#include "features/auth/models/telegram_login_lease.h"
 #include "features/auth/providers/auth_providers.h"
+#include "features/auth/screens/telegram_code_view_model.h"
 #include "features/auth/services/device_service.h"
+#include "features/auth/services/telegram_login_tunnel.h"
 #include "fixtures/service_fake_fixture.h"
 #include "shared/controls/dialog_service.h"
 #include "shared/controls/sheet_service.h"
@@ -41,6 +43,27 @@ bool g_signedIn = false;
 
 QCoro::Task<bool> sessionValue(Ref) {
     co_return g_signedIn;
+}
+
+// The sign-in-only VPN of the Telegram code screen without a real
+// connection: the lease runs for an hour (the tunnel cuts it to five
+// minutes), connecting hands out handle 7, and the bootstrap can be refused.
+bool g_bootstrapFails = false;
+
+QCoro::Task<TelegramLoginLease> fakeLoginLease(QString) {
+    if (g_bootstrapFails) {
+        throw std::runtime_error("bootstrap refused");
+    }
+    co_return TelegramLoginLease(QStringLiteral("vless://login"),
+                                 QDateTime::currentDateTimeUtc().addSecs(3600));
+}
+
+QCoro::Task<int> fakeLoginConnect(QString) {
+    co_return 7;
+}
+
+QCoro::Task<void> fakeLoginDisconnect(int) {
+    co_return;
 }
 
 }  // namespace
@@ -206,39 +229,52 @@ public:
         return true;
     }
 
-    // The sign-in requests go to the service fake (the demo account; every
-    // code it sends is 123456) on this machine's device id "machine-qml".
+    // The sign-in screens talk to the service fake, in-process: made on
+    // first use, with a fixed code "123456" for every code it sends. Each
+    // call starts with no recorded requests and no scripted answers.
     Q_INVOKABLE void useServiceFake() {
-        if (m_fake) {
-            return;
-        }
-        m_fake = std::make_unique<test::ServiceFakeFixture>();
-        m_fake->service.world().setFixedCode(QStringLiteral("123456"));
-        auto reader = [store = m_store]() { return store->read(StorageKeys::accessToken); };
-        m_container->overrideWithValue(
-            httpClientProvider,
-            std::make_shared<HttpClient>(
-                test::fakeClientOptions(*m_fake, std::chrono::seconds(2), std::chrono::seconds(5)),
-                reader));
-        m_container->overrideWithValue(
-            deviceServiceProvider, std::make_shared<DeviceService>([] {
-                return std::optional<QString>(QStringLiteral("machine-qml"));
-            }));
+        serviceFake().clearScripts();
+        serviceFake().clearRequests();
     }
-    // The fake answers the next request to apiPath ("/auth/email/login")
-    // only after delayMs, so a screen can be seen busy.
-    Q_INVOKABLE void delayNextAnswer(const QString &apiPath, int delayMs) {
-        m_fake->service.script(QStringLiteral("/api") + apiPath,
-                               fake::FakeAnswer::worldAfter(std::chrono::milliseconds(delayMs)));
+    // The next request to apiPath ("/auth/email/forgot-otp") gets the
+    // service's answer late, or the given refusal.
+    Q_INVOKABLE void delayService(const QString &apiPath, int milliseconds) {
+        serviceFake().script(QStringLiteral("/api") + apiPath,
+                             fake::FakeAnswer::worldAfter(std::chrono::milliseconds(milliseconds)));
     }
-    // The JSON bodies the fake received at apiPath, oldest first.
-    Q_INVOKABLE QVariantList sentBodies(const QString &apiPath) const {
+    Q_INVOKABLE void refuseService(const QString &apiPath, int status, const QString &detail) {
+        serviceFake().script(QStringLiteral("/api") + apiPath,
+                             fake::FakeAnswer::json(status, JsonObject{{"detail", detail}}));
+    }
+    // The JSON bodies of the requests sent to apiPath so far.
+    Q_INVOKABLE QVariantList serviceBodies(const QString &apiPath) const {
         QVariantList bodies;
-        for (const fake::RecordedRequest &request :
-             m_fake->service.requestsTo(QStringLiteral("/api") + apiPath)) {
-            bodies.append(QJsonDocument::fromJson(request.body).toVariant());
+        if (m_service) {
+            for (const fake::RecordedRequest &request :
+                 m_service->service.requestsTo(QStringLiteral("/api") + apiPath)) {
+                bodies.append(QJsonDocument::fromJson(request.body).toVariant());
+            }
         }
         return bodies;
+    }
+    // This machine's device id, as the sign-in requests send it.
+    Q_INVOKABLE void useDeviceId(const QString &deviceId) {
+        m_container->overrideWithValue(
+            deviceServiceProvider, std::make_shared<DeviceService>(
+                                       [deviceId] { return std::optional<QString>(deviceId); }));
+    }
+    Q_INVOKABLE void useFakeLoginTunnel(bool bootstrapFails) {
+        g_bootstrapFails = bootstrapFails;
+        m_container->overrideProvider(loginTunnelFunctionsProvider, [](Ref) {
+            return LoginTunnelFunctions(&fakeLoginConnect, &fakeLoginDisconnect, &fakeLoginLease);
+        });
+    }
+    // The Telegram code screen's resend countdown, a step every few
+    // milliseconds instead of every second.
+    Q_INVOKABLE void shortenResendCountdown(QObject *viewModel, int milliseconds) {
+        if (auto *telegram = qobject_cast<TelegramCodeViewModel *>(viewModel)) {
+            telegram->setResendTickInterval(std::chrono::milliseconds(milliseconds));
+        }
     }
 
     ~TestSupport() override {
@@ -254,6 +290,18 @@ public:
     }
 
 private:
+    fake::FakeService &serviceFake() {
+        if (!m_service) {
+            m_service = std::make_unique<test::ServiceFakeFixture>();
+            m_service->service.world().setFixedCode(QStringLiteral("123456"));
+            auto reader = [store = m_store]() { return store->read(StorageKeys::accessToken); };
+            m_container->overrideWithValue(
+                httpClientProvider,
+                std::make_shared<HttpClient>(test::fakeClientOptions(*m_service), reader));
+        }
+        return m_service->service;
+    }
+
     QStringList m_placedFiles;
     QStringList m_placedFolders;
     DialogService *dialogs() const { return m_container->read(dialogServiceProvider).get(); }
@@ -277,7 +325,7 @@ private:
     }
 
     std::shared_ptr<InMemorySecureStore> m_store;
-    std::unique_ptr<test::ServiceFakeFixture> m_fake;
+    std::unique_ptr<test::ServiceFakeFixture> m_service;
     ProviderContainer *m_container;
     int m_snackBarActions = 0;
     QPointer<QObject> m_askingScreen;

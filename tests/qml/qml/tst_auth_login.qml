@@ -135,7 +135,7 @@ Item {
 
         function test_checks_show_under_their_fields(data) {
             useLanguage(data.language);
-            var before = TestSupport.sentBodies("/auth/email/login").length;
+            var before = TestSupport.serviceBodies("/auth/email/login").length;
             child("emailField").forceActiveFocus();
             typeText(data.email);
             child("passwordField").forceActiveFocus();
@@ -147,7 +147,7 @@ Item {
             tryVerify(function () { return errorUnder(child("emailField")) === data.emailError; });
             tryVerify(function () { return errorUnder(child("passwordField")) === data.passwordError; });
             wait(50);
-            compare(TestSupport.sentBodies("/auth/email/login").length, before, "nothing is sent");
+            compare(TestSupport.serviceBodies("/auth/email/login").length, before, "nothing is sent");
 
             // Editing a field takes its message away.
             child("passwordField").forceActiveFocus();
@@ -159,8 +159,8 @@ Item {
         // Enter moves from the address to the password, Enter there signs
         // in; the button is busy while the request runs.
         function test_keyboard_signs_in() {
-            var before = TestSupport.sentBodies("/auth/email/login").length;
-            TestSupport.delayNextAnswer("/auth/email/login", 400);
+            var before = TestSupport.serviceBodies("/auth/email/login").length;
+            TestSupport.delayService("/auth/email/login", 400);
             tryCompare(child("emailField"), "activeFocus", true);
             typeText(" demo@corvane.test ");
             keyClick(Qt.Key_Return);
@@ -174,7 +174,7 @@ Item {
             tryCompare(child("signInButton"), "loading", false, 5000);
             compare(child("signInButton").enabled, true);
 
-            var sent = TestSupport.sentBodies("/auth/email/login");
+            var sent = TestSupport.serviceBodies("/auth/email/login");
             compare(sent.length, before + 1);
             compare(sent[sent.length - 1].email, "demo@corvane.test");
             compare(sent[sent.length - 1].password, "corvane-demo");
@@ -230,17 +230,17 @@ Item {
             typeText(" @corvane_demo ");
             keyClick(Qt.Key_Return);
             waitForLocation("/auth/telegram-code?username=corvane_demo");
-            var sent = TestSupport.sentBodies("/auth/telegram/request-code");
+            var sent = TestSupport.serviceBodies("/auth/telegram/request-code");
             compare(sent[sent.length - 1].telegram_username, "corvane_demo");
         }
 
         function test_blank_telegram_name_sends_nothing() {
-            var before = TestSupport.sentBodies("/auth/telegram/request-code").length;
+            var before = TestSupport.serviceBodies("/auth/telegram/request-code").length;
             mouseClick(child("loginTab1"));
             typeText("   ");
             mouseClick(child("sendCodeButton"));
             wait(100);
-            compare(TestSupport.sentBodies("/auth/telegram/request-code").length, before);
+            compare(TestSupport.serviceBodies("/auth/telegram/request-code").length, before);
             compare(App.router.location, "/auth/login");
         }
     }

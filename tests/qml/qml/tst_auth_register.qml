@@ -55,6 +55,7 @@ Item {
     // Fresh router on the login screen, no snack bar, English.
     function resetApp() {
         TestSupport.useServiceFake();
+        TestSupport.useDeviceId("machine-qml");
         TestSupport.setSession(true, false);
         waitForLocation("/auth/login");
         useLanguage("en");
@@ -125,7 +126,7 @@ Item {
 
         function test_checks_show_under_their_fields(data) {
             root.useLanguage(data.language);
-            var before = TestSupport.sentBodies("/auth/email/register").length;
+            var before = TestSupport.serviceBodies("/auth/email/register").length;
             var fields = ["nameField", "emailField", "passwordField", "confirmationField"];
             var texts = [data.name, data.email, data.password, data.confirmation];
             for (var i = 0; i < fields.length; ++i) {
@@ -139,7 +140,7 @@ Item {
                 tryVerify(function () { return root.errorUnder(field) === data.errors[j]; }, 1000, fields[j]);
             }
             wait(50);
-            compare(TestSupport.sentBodies("/auth/email/register").length, before, "nothing is sent");
+            compare(TestSupport.serviceBodies("/auth/email/register").length, before, "nothing is sent");
         }
 
         function test_one_eye_shows_both_passwords() {
@@ -158,7 +159,7 @@ Item {
         // Enter walks the fields; Enter in the last one creates the account
         // and the code screen takes over for the address.
         function test_keyboard_creates_the_account() {
-            TestSupport.delayNextAnswer("/auth/email/register", 400);
+            TestSupport.delayService("/auth/email/register", 400);
             tryCompare(root.child(screen, "nameField"), "activeFocus", true);
             root.typeText("Ann");
             keyClick(Qt.Key_Return);
@@ -176,7 +177,7 @@ Item {
             tryCompare(button, "loading", true);
             compare(button.enabled, false);
             root.waitForLocation("/auth/email-code?email=ann%2Bqml%40corvane.test");
-            var sent = TestSupport.sentBodies("/auth/email/register");
+            var sent = TestSupport.serviceBodies("/auth/email/register");
             compare(sent[sent.length - 1].email, "ann+qml@corvane.test");
         }
 
@@ -258,20 +259,20 @@ Item {
 
         function test_wrong_code_empties_the_boxes() {
             openCodeScreen();
-            var before = TestSupport.sentBodies("/auth/email/verify").length;
+            var before = TestSupport.serviceBodies("/auth/email/verify").length;
             tryCompare(root.child(screen, "codeInput"), "activeFocus", true);
             root.typeText("000000");
             tryCompare(App.snackBars, "showing", true, 5000);
             compare(App.snackBars.kind, "failure");
             tryCompare(root.child(screen, "codeRow"), "code", "");
             tryCompare(root.child(screen, "codeInput"), "activeFocus", true);
-            compare(TestSupport.sentBodies("/auth/email/verify").length, before + 1,
+            compare(TestSupport.serviceBodies("/auth/email/verify").length, before + 1,
                     "the sixth digit verifies once");
         }
 
         function test_sixth_digit_verifies_and_signs_in() {
             openCodeScreen();
-            TestSupport.delayNextAnswer("/auth/email/verify", 400);
+            TestSupport.delayService("/auth/email/verify", 400);
             tryCompare(root.child(screen, "codeInput"), "activeFocus", true);
             root.typeText("123456");
             var button = root.child(screen, "verifyButton");
@@ -282,7 +283,7 @@ Item {
             keyClick(Qt.Key_Return);
             tryVerify(function () { return (TestSupport.storedValue("access_token") || "").length > 0; },
                       5000, "the token is stored");
-            var sent = TestSupport.sentBodies("/auth/email/verify");
+            var sent = TestSupport.serviceBodies("/auth/email/verify");
             var last = sent[sent.length - 1];
             compare(last.email, codeCase.email);
             compare(last.code, "123456");

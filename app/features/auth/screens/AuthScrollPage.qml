@@ -40,19 +40,26 @@ Rectangle {
 
     color: AppTheme.background
 
-    AppBar {
+    // Built only for a page with a title: a page without one has no back
+    // arrow hidden anywhere in it.
+    Loader {
         id: bar
-        objectName: "authAppBar"
-        visible: page.title.length > 0
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        height: visible ? implicitHeight : 0
-        title: page.title
-        showBack: page.showBack
-        onBackRequested: function (request) {
-            page.backRequested(request);
+        active: page.title.length > 0
+        // The bar reaches `page` around it: Qt 6.4's qmllint calls that
+        // unqualified.
+        // qmllint disable unqualified
+        sourceComponent: AppBar {
+            objectName: "authAppBar"
+            title: page.title
+            showBack: page.showBack
+            onBackRequested: function (request) {
+                page.backRequested(request);
+            }
         }
+        // qmllint enable unqualified
     }
 
     Flickable {
