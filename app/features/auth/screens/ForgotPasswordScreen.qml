@@ -34,7 +34,14 @@ Rectangle {
             emailField.forceActiveFocus();
     }
 
-    Component.onCompleted: focusMainField()
+    // Asked once the page is in the window: a page is made before its loader
+    // puts it there, and a focus taken earlier is undone by the page below
+    // (the login screen) that still holds it.
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: screen.focusMainField()
+    }
 
     // Keeps the field or button with the keyboard in view when the window is
     // too short for the whole form (Tab, a new step, a refused code).

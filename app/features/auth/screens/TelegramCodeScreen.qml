@@ -25,7 +25,14 @@ Rectangle {
         }
     }
 
-    Component.onCompleted: codeRow.forceActiveFocus()
+    // Asked once the page is in the window: a page is made before its loader
+    // puts it there, and a focus taken earlier is undone by the page below
+    // (the login screen) that still holds it.
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: codeRow.forceActiveFocus()
+    }
 
     // Keeps the field or button with the keyboard in view when the window is
     // too short for the whole form (Tab, a new step, a refused code).
