@@ -139,7 +139,7 @@ Item {
         }
 
         function test_email_field_has_focus_and_enter_sends_the_trimmed_address() {
-            verify(child("emailField").activeFocus);
+            tryVerify(function () { return child("emailField").activeFocus; });
             goToCodeStep(" ann@corvane.test ");
             var bodies = TestSupport.serviceBodies("/auth/email/forgot-otp");
             compare(bodies.length, 1);
