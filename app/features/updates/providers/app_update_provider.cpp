@@ -1,0 +1,96 @@
+#include "features/updates/providers/app_update_provider.h"
+
+#include <QGuiApplication>
+#include <QTimer>
+
+#include "core/api/vpn_api_providers.h"
+#include "core/api/vpn_api_service.h"
+
+namespace corvane {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Repeats the check while the application runs and after it comes back from
+// a long stay in the background. Both only invalidate: the container starts
+// the new check, and a check that was already replaced is left alone.
+void scheduleRecheck(Ref ref, const UpdateCheckTiming &timing, AppResumeSource &resume) {
+    auto timer = std::make_shared<QTimer>();
+    timer->setSingleShot(true);
+    QObject::connect(timer.get(), &QTimer::timeout, timer.get(), [ref] {
+        if (ref.mounted()) {
+            ref.invalidateSelf();
+        }
+    });
+    timer->start(timing.refreshEvery);
+
+    const std::chrono::microseconds checkedAt = timing.now();
+    const QMetaObject::Connection onResume = QObject::connect(
+        &resume, &AppResumeSource::resumed, &resume,
+        [ref, now = timing.now, gap = timing.resumeAfter, checkedAt] {
+            if (ref.mounted() && now() - checkedAt >= gap) {
+                ref.invalidateSelf();
+            }
+        });
+
+    ref.onDispose([timer, onResume] {
+        timer->stop();
+        QObject::disconnect(onResume);
+    });
+}
+
+QCoro::Task<InstalledPackage> loadInstalledPackage(Ref) {
+    co_return InstalledPackage::current();
+}
+
+QCoro::Task<std::optional<JsonObject>> loadAppUpdate(Ref ref) {
+    const UpdateCheckTiming timing = ref.watch(updateCheckTimingProvider);
+    const std::shared_ptr<AppResumeSource> resume = ref.watch(appResumeSourceProvider);
+    const std::shared_ptr<VpnApiService> api = ref.watch(vpnApiServiceProvider);
+    scheduleRecheck(ref, timing, *resume);
+
+    const InstalledPackage installed = co_await ref.future(installedPackageProvider);
+    const QString platform = QStringLiteral("windows");
+    std::optional<JsonObject> release = co_await api->getAppVersion(installed.version, platform);
+    if (!release) {
+        co_return std::nullopt;
+    }
+    const bool newer = isNewerRelease(installed.version, installed.buildNumber, *release);
+    release->set(QStringLiteral("update_available"), newer);
+    co_return release;
+}
+
+}  // namespace
+
+AppResumeSource::AppResumeSource(QObject *parent) : QObject(parent) {
+    if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        connect(gui, &QGuiApplication::applicationStateChanged, this,
+                [this](Qt::ApplicationState state) {
+                    if (state == Qt::ApplicationActive) {
+                        emit resumed();
+                    }
+                });
+    }
+}
+
+UpdateCheckTiming UpdateCheckTiming::standard() {
+    return UpdateCheckTiming(6h, 15min, [] {
+        return std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::steady_clock::now().time_since_epoch());
+    });
+}
+
+const AsyncProvider<InstalledPackage> installedPackageProvider{
+    QStringLiteral("installedPackageProvider"), loadInstalledPackage};
+
+const Provider<std::shared_ptr<AppResumeSource>> appResumeSourceProvider{
+    QStringLiteral("appResumeSourceProvider"),
+    [](Ref) { return std::make_shared<AppResumeSource>(); }};
+
+const Provider<UpdateCheckTiming> updateCheckTimingProvider{
+    QStringLiteral("updateCheckTimingProvider"), [](Ref) { return UpdateCheckTiming::standard(); }};
+
+const AsyncProvider<std::optional<JsonObject>> appUpdateProvider{
+    QStringLiteral("appUpdateProvider"), loadAppUpdate};
+
+}  // namespace corvane

@@ -1,0 +1,161 @@
+#include <QTest>
+#include <chrono>
+#include <memory>
+
+#include "await_task.h"
+#include "core/api/vpn_api_providers.h"
+#include "core/api/vpn_api_service.h"
+#include "core/http/http_client.h"
+#include "core/http/http_error.h"
+#include "features/updates/providers/app_update_provider.h"
+#include "fixtures/service_fake_fixture.h"
+
+using namespace corvane;
+using namespace corvane::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kVersionPath = QStringLiteral("/api/app/version");
+
+// The installed version the stand-in installedPackageProvider reports.
+QString g_installed = QStringLiteral("1.3.4+43");
+
+QCoro::Task<InstalledPackage> installedForTest(Ref) {
+    co_return InstalledPackage::fromVersionText(g_installed);
+}
+
+// A container on the service fake with a hand-driven monotonic clock.
+struct Harness {
+    explicit Harness(std::chrono::milliseconds refreshEvery = 6h) {
+        auto box = std::make_shared<TokenBox>();
+        box->token = fixture.demoToken();
+        container.overrideWithValue(
+            vpnApiServiceProvider,
+            std::make_shared<VpnApiService>(
+                std::make_shared<HttpClient>(fakeClientOptions(fixture), tokenReaderFor(box))));
+        container.overrideWithValue(appResumeSourceProvider, resume);
+        const std::shared_ptr<std::chrono::microseconds> now = clock;
+        container.overrideWithValue(updateCheckTimingProvider,
+                                    UpdateCheckTiming(refreshEvery, 15min, [now] { return *now; }));
+        container.overrideProvider(installedPackageProvider, installedForTest);
+    }
+
+    std::optional<JsonObject> check() { return await(container.future(appUpdateProvider)); }
+    qsizetype checks() const { return fixture.service.requestsTo(kVersionPath).size(); }
+
+    ServiceFakeFixture fixture;
+    ProviderContainer container;
+    std::shared_ptr<AppResumeSource> resume = std::make_shared<AppResumeSource>();
+    std::shared_ptr<std::chrono::microseconds> clock =
+        std::make_shared<std::chrono::microseconds>(1000h);
+};
+
+}  // namespace
+
+class AppUpdateProviderTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { g_installed = QStringLiteral("1.3.4+43"); }
+
+    void installedVersionIsThisBuilds() {
+        ProviderContainer container;
+        const InstalledPackage package = await(container.future(installedPackageProvider));
+        QVERIFY(parseReleaseVersion(package.version).has_value());
+        QVERIFY(!package.buildNumber.isEmpty());
+    }
+
+    void asksForThisPlatformAndVersion() {
+        Harness harness;
+        QVERIFY(harness.fixture.listening());
+        const std::optional<JsonObject> release = harness.check();
+        QVERIFY(release.has_value());
+        const QList<RecordedRequest> requests = harness.fixture.service.requestsTo(kVersionPath);
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.first().queryValue(QStringLiteral("platform")), QStringLiteral("windows"));
+        QCOMPARE(requests.first().queryValue(QStringLiteral("current")), QStringLiteral("1.3.4"));
+    }
+
+    void marksTheRecord_data() {
+        QTest::addColumn<QString>("installed");
+        QTest::addColumn<bool>("available");
+
+        // The fake offers 1.4.0 build 50.
+        QTest::newRow("older installed") << "1.3.4+43" << true;
+        QTest::newRow("same version, older build") << "1.4.0+49" << true;
+        QTest::newRow("same build") << "1.4.0+50" << false;
+        QTest::newRow("newer installed") << "1.5.0+1" << false;
+    }
+    void marksTheRecord() {
+        QFETCH(QString, installed);
+        QFETCH(bool, available);
+        g_installed = installed;
+        Harness harness;
+        const std::optional<JsonObject> release = harness.check();
+        QVERIFY(release.has_value());
+        QCOMPARE(release->value(QStringLiteral("update_available")).toBool(!available), available);
+        // The service's fields are passed on untouched.
+        QCOMPARE(release->value(QStringLiteral("latest_version")).toString(),
+                 QStringLiteral("1.4.0"));
+        QCOMPARE(release->value(QStringLiteral("download_url")).toString(),
+                 QStringLiteral("https://corvane.example/download"));
+    }
+
+    void noReleaseInformation() {
+        Harness harness;
+        harness.fixture.service.script(kVersionPath,
+                                       FakeAnswer::json(404, JsonObject{{QStringLiteral("detail"), "Not Found"}}));
+        QVERIFY(!harness.check().has_value());
+    }
+
+    void otherFailuresAreErrors() {
+        Harness harness;
+        harness.fixture.service.script(kVersionPath,
+                                       FakeAnswer::json(500, JsonObject{{QStringLiteral("detail"), "boom"}}));
+        QVERIFY_THROWS_EXCEPTION(HttpError, harness.check());
+    }
+
+    void repeatsWhileRunning() {
+        Harness harness(50ms);
+        const Subscription listening = harness.container.listen(
+            appUpdateProvider, [](const AsyncValue<std::optional<JsonObject>> &) {});
+        QTRY_COMPARE_WITH_TIMEOUT(harness.checks(), 3, 5000);
+    }
+
+    void resumeChecksAgainOnlyAfterFifteenMinutes() {
+        Harness harness;
+        harness.check();
+        QCOMPARE(harness.checks(), 1);
+
+        *harness.clock += 10min;
+        emit harness.resume->resumed();
+        harness.check();
+        QCOMPARE(harness.checks(), 1);
+
+        *harness.clock += 5min - 1us;  // 899,999,999 µs since the check
+        emit harness.resume->resumed();
+        harness.check();
+        QCOMPARE(harness.checks(), 1);
+
+        *harness.clock += 1us;  // 15 minutes
+        emit harness.resume->resumed();
+        harness.check();
+        QCOMPARE(harness.checks(), 2);
+
+        // The new check counts from its own time, and the first one's
+        // observer is gone with it.
+        *harness.clock += 1min;
+        emit harness.resume->resumed();
+        harness.check();
+        QCOMPARE(harness.checks(), 2);
+
+        *harness.clock += 20min;
+        emit harness.resume->resumed();
+        harness.check();
+        QCOMPARE(harness.checks(), 3);
+    }
+};
+
+QTEST_GUILESS_MAIN(AppUpdateProviderTest)
+#include "tst_app_update_provider.moc"
