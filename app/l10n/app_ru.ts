@@ -45,6 +45,25 @@
     </message>
 </context>
 <context>
+    <name>ConnectButton</name>
+    <message>
+        <source>Connected</source>
+        <translation>Подключено</translation>
+    </message>
+    <message>
+        <source>Connecting…</source>
+        <translation>Подключение…</translation>
+    </message>
+    <message>
+        <source>Disconnecting…</source>
+        <translation>Отключение…</translation>
+    </message>
+    <message>
+        <source>Tap to Connect</source>
+        <translation>Нажми, чтобы подключиться</translation>
+    </message>
+</context>
+<context>
     <name>ConnectionErrorSummary</name>
     <message>
         <source>Sign in again, then retry the connection.</source>
@@ -231,6 +250,28 @@ Saved</source>
     </message>
 </context>
 <context>
+    <name>RegionCard</name>
+    <message>
+        <source>Auto — best speed</source>
+        <translation>Авто — лучшая скорость</translation>
+    </message>
+    <message>
+        <source>Region #%1</source>
+        <translation>Регион №%1</translation>
+    </message>
+</context>
+<context>
+    <name>RegionsScreen</name>
+    <message>
+        <source>No active subscription. Open Plans to subscribe.</source>
+        <translation>Подписка не активна. Открой Тарифы, чтобы оформить.</translation>
+    </message>
+    <message>
+        <source>This region has no available servers right now.</source>
+        <translation>В этом регионе сейчас нет доступных серверов.</translation>
+    </message>
+</context>
+<context>
     <name>RegisterScreen</name>
     <message>
         <source>Enter your name</source>
@@ -290,6 +331,21 @@ Saved</source>
     <message>
         <source>Close</source>
         <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>StatusBadge</name>
+    <message>
+        <source>Protected</source>
+        <translation>Защищён</translation>
+    </message>
+    <message>
+        <source>Connecting</source>
+        <translation>Подключение</translation>
+    </message>
+    <message>
+        <source>Not protected</source>
+        <translation>Не защищён</translation>
     </message>
 </context>
 <context>

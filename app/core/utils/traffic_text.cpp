@@ -32,8 +32,9 @@ QString formatSessionDuration(qint64 seconds) {
     const qint64 hours = total / 3600;
     const qint64 minutes = (total % 3600) / 60;
     const qint64 rest = total % 60;
-    const QString minutesAndSeconds =
-        QStringLiteral("%1:%2").arg(minutes, 2, 10, QLatin1Char('0')).arg(rest, 2, 10, QLatin1Char('0'));
+    const QString minutesAndSeconds = QStringLiteral("%1:%2")
+                                          .arg(minutes, 2, 10, QLatin1Char('0'))
+                                          .arg(rest, 2, 10, QLatin1Char('0'));
     if (hours == 0) {
         return minutesAndSeconds;
     }

@@ -17,8 +17,8 @@ private slots:
         QTest::newRow("negative reads as nothing") << qint64(-5) << "0 B";
         QTest::newRow("last byte count") << qint64(1023) << "1023 B";
         QTest::newRow("first kilobyte") << qint64(1024) << "1.0 KB";
-        QTest::newRow("below a half") << qint64(1075) << "1.0 KB";  // 1.0498
-        QTest::newRow("above a half") << qint64(1076) << "1.1 KB";  // 1.0508
+        QTest::newRow("below a half") << qint64(1075) << "1.0 KB";          // 1.0498
+        QTest::newRow("above a half") << qint64(1076) << "1.1 KB";          // 1.0508
         QTest::newRow("exact half rounds up") << qint64(1280) << "1.3 KB";  // 1.25
         QTest::newRow("just below exact half") << qint64(1279) << "1.2 KB";
         QTest::newRow("largest kilobyte count") << qint64(1048575) << "1024.0 KB";

@@ -24,26 +24,34 @@ private slots:
 
         using A = ConnectButtonAction;
         QTest::newRow("disconnected") << Status::Disconnected << false << "Tap to Connect"
-                                      << "#7e7e9a" << "power" << false << A::Connect;
-        QTest::newRow("error") << Status::Error << false << "Tap to Connect" << "#7e7e9a"
+                                      << "#7e7e9a"
+                                      << "power" << false << A::Connect;
+        QTest::newRow("error") << Status::Error << false << "Tap to Connect"
+                               << "#7e7e9a"
                                << "power" << false << A::Connect;
-        QTest::newRow("connecting") << Status::Connecting << false << "Connecting…" << "#4f8ef7"
+        QTest::newRow("connecting") << Status::Connecting << false << "Connecting…"
+                                    << "#4f8ef7"
                                     << "power" << true << A::None;
-        QTest::newRow("connected") << Status::Connected << false << "Connected" << "#22c55e"
+        QTest::newRow("connected") << Status::Connected << false << "Connected"
+                                   << "#22c55e"
                                    << "shield" << false << A::Disconnect;
         QTest::newRow("disconnecting") << Status::Disconnecting << false << "Disconnecting…"
-                                       << "#4f8ef7" << "power" << true << A::None;
+                                       << "#4f8ef7"
+                                       << "power" << true << A::None;
         // A tap being handled reads as connecting, whatever it does.
         QTest::newRow("busy looking up") << Status::Disconnected << true << "Connecting…"
-                                         << "#4f8ef7" << "power" << true << A::None;
+                                         << "#4f8ef7"
+                                         << "power" << true << A::None;
         QTest::newRow("busy disconnecting from connected")
-            << Status::Connected << true << "Connecting…" << "#4f8ef7" << "power" << true
-            << A::None;
-        QTest::newRow("busy while disconnecting") << Status::Disconnecting << true
-                                                  << "Connecting…" << "#4f8ef7" << "power"
-                                                  << true << A::None;
+            << Status::Connected << true << "Connecting…"
+            << "#4f8ef7"
+            << "power" << true << A::None;
+        QTest::newRow("busy while disconnecting") << Status::Disconnecting << true << "Connecting…"
+                                                  << "#4f8ef7"
+                                                  << "power" << true << A::None;
         QTest::newRow("busy after an error") << Status::Error << true << "Connecting…"
-                                             << "#4f8ef7" << "power" << true << A::None;
+                                             << "#4f8ef7"
+                                             << "power" << true << A::None;
     }
     void look() {
         QFETCH(Status, status);
@@ -62,7 +70,8 @@ private slots:
         QCOMPARE(look.action, action);
         QCOMPARE(look.acceptsTap(), action != ConnectButtonAction::None);
         QCOMPARE(look.glow, status == Status::Connected && !busy);
-        QCOMPARE(look.darkDisc, !busy && (status == Status::Disconnected || status == Status::Error));
+        QCOMPARE(look.darkDisc,
+                 !busy && (status == Status::Disconnected || status == Status::Error));
     }
 
     void badge_data() {
@@ -70,11 +79,16 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("colour");
 
-        QTest::newRow("connected") << Status::Connected << "Protected" << "#22c55e";
-        QTest::newRow("connecting") << Status::Connecting << "Connecting" << "#4f8ef7";
-        QTest::newRow("disconnecting") << Status::Disconnecting << "Not protected" << "#7e7e9a";
-        QTest::newRow("disconnected") << Status::Disconnected << "Not protected" << "#7e7e9a";
-        QTest::newRow("error") << Status::Error << "Not protected" << "#7e7e9a";
+        QTest::newRow("connected") << Status::Connected << "Protected"
+                                   << "#22c55e";
+        QTest::newRow("connecting") << Status::Connecting << "Connecting"
+                                    << "#4f8ef7";
+        QTest::newRow("disconnecting") << Status::Disconnecting << "Not protected"
+                                       << "#7e7e9a";
+        QTest::newRow("disconnected") << Status::Disconnected << "Not protected"
+                                      << "#7e7e9a";
+        QTest::newRow("error") << Status::Error << "Not protected"
+                               << "#7e7e9a";
     }
     void badge() {
         QFETCH(Status, status);

@@ -77,17 +77,17 @@ private slots:
             << QList<RegionModel>{region(9, true, 30), region(8, true, 10), region(7, true, 20)}
             << QList<qint64>{8, 7, 9} << QList<qint64>{8, 7, 9} << qint64(8);
         QTest::newRow("missing sort order (0) comes first")
-            << QList<RegionModel>{region(1, true, 5), region(2, true, 0)}
-            << QList<qint64>{2, 1} << QList<qint64>{2, 1} << qint64(2);
+            << QList<RegionModel>{region(1, true, 5), region(2, true, 0)} << QList<qint64>{2, 1}
+            << QList<qint64>{2, 1} << qint64(2);
         QTest::newRow("negative sort order ranks before zero")
-            << QList<RegionModel>{region(1, true, 0), region(2, true, -1)}
-            << QList<qint64>{2, 1} << QList<qint64>{2, 1} << qint64(2);
+            << QList<RegionModel>{region(1, true, 0), region(2, true, -1)} << QList<qint64>{2, 1}
+            << QList<qint64>{2, 1} << qint64(2);
         QTest::newRow("ties keep the service order")
             << QList<RegionModel>{region(4, true, 1), region(2, true, 1), region(3, true, 1)}
             << QList<qint64>{4, 2, 3} << QList<qint64>{4, 2, 3} << qint64(4);
         QTest::newRow("no active region")
-            << QList<RegionModel>{region(1, false, 1), region(2, false, 2)}
-            << QList<qint64>{1, 2} << QList<qint64>{} << qint64(0);
+            << QList<RegionModel>{region(1, false, 1), region(2, false, 2)} << QList<qint64>{1, 2}
+            << QList<qint64>{} << qint64(0);
     }
     void ranking() {
         QFETCH(QList<RegionModel>, regions);
@@ -134,12 +134,12 @@ private slots:
         QTest::addColumn<std::optional<qint64>>("best");
         QTest::addColumn<std::optional<qint64>>("expected");
 
-        QTest::newRow("pick wins") << std::optional<qint64>(7) << std::optional<qint64>(5)
-                                   << std::optional<qint64>(7);
-        QTest::newRow("auto takes best") << std::optional<qint64>() << std::optional<qint64>(5)
-                                         << std::optional<qint64>(5);
-        QTest::newRow("auto without best") << std::optional<qint64>() << std::optional<qint64>()
-                                           << std::optional<qint64>();
+        QTest::newRow("pick wins")
+            << std::optional<qint64>(7) << std::optional<qint64>(5) << std::optional<qint64>(7);
+        QTest::newRow("auto takes best")
+            << std::optional<qint64>() << std::optional<qint64>(5) << std::optional<qint64>(5);
+        QTest::newRow("auto without best")
+            << std::optional<qint64>() << std::optional<qint64>() << std::optional<qint64>();
     }
     void target() {
         QFETCH(std::optional<qint64>, picked);
@@ -189,16 +189,16 @@ private slots:
         QTest::addColumn<QString>("expected");
 
         const QString advice = QStringLiteral("No active subscription. Open Plans to subscribe.");
-        QTest::newRow("short text as is") << "Timed out" << "Timed out";
+        QTest::newRow("short text as is") << "Timed out"
+                                          << "Timed out";
         QTest::newRow("subscription anywhere") << "HTTP 403: subscription_expired" << advice;
         QTest::newRow("service's own words") << "No active subscription" << advice;
-        QTest::newRow("capitalised is not matched")
-            << "Subscription gone" << "Subscription gone";
-        QTest::newRow("no nodes")
-            << "No active VPN nodes in region"
-            << "This region has no available servers right now.";
-        QTest::newRow("120 characters kept") << QString(120, QLatin1Char('a'))
-                                             << QString(120, QLatin1Char('a'));
+        QTest::newRow("capitalised is not matched") << "Subscription gone"
+                                                    << "Subscription gone";
+        QTest::newRow("no nodes") << "No active VPN nodes in region"
+                                  << "This region has no available servers right now.";
+        QTest::newRow("120 characters kept")
+            << QString(120, QLatin1Char('a')) << QString(120, QLatin1Char('a'));
         QTest::newRow("121 characters cut")
             << QString(121, QLatin1Char('a')) << QString(120, QLatin1Char('a')) + QChar(0x2026);
     }
@@ -215,8 +215,7 @@ private slots:
         container.overrideProvider(regionsApiProvider, serviceRegions);
 
         QVERIFY(!container.read(bestRegionProvider).has_value());  // not loaded yet
-        const QList<RegionWithPing> ranked =
-            test::await(container.future(regionsWithPingProvider));
+        const QList<RegionWithPing> ranked = test::await(container.future(regionsWithPingProvider));
         QCOMPARE(idsOf(ranked), (QList<qint64>{2, 1, 3}));
         const std::optional<RegionWithPing> best = container.read(bestRegionProvider);
         QVERIFY(best.has_value());

@@ -30,10 +30,9 @@ struct Harness {
     explicit Harness(std::chrono::milliseconds refreshEvery = 6h) {
         auto box = std::make_shared<TokenBox>();
         box->token = fixture.demoToken();
-        container.overrideWithValue(
-            vpnApiServiceProvider,
-            std::make_shared<VpnApiService>(
-                std::make_shared<HttpClient>(fakeClientOptions(fixture), tokenReaderFor(box))));
+        container.overrideWithValue(vpnApiServiceProvider,
+                                    std::make_shared<VpnApiService>(std::make_shared<HttpClient>(
+                                        fakeClientOptions(fixture), tokenReaderFor(box))));
         container.overrideWithValue(appResumeSourceProvider, resume);
         const std::shared_ptr<std::chrono::microseconds> now = clock;
         container.overrideWithValue(updateCheckTimingProvider,
@@ -73,7 +72,8 @@ private slots:
         QVERIFY(release.has_value());
         const QList<RecordedRequest> requests = harness.fixture.service.requestsTo(kVersionPath);
         QCOMPARE(requests.size(), 1);
-        QCOMPARE(requests.first().queryValue(QStringLiteral("platform")), QStringLiteral("windows"));
+        QCOMPARE(requests.first().queryValue(QStringLiteral("platform")),
+                 QStringLiteral("windows"));
         QCOMPARE(requests.first().queryValue(QStringLiteral("current")), QStringLiteral("1.3.4"));
     }
 
@@ -104,15 +104,16 @@ private slots:
 
     void noReleaseInformation() {
         Harness harness;
-        harness.fixture.service.script(kVersionPath,
-                                       FakeAnswer::json(404, JsonObject{{QStringLiteral("detail"), "Not Found"}}));
+        harness.fixture.service.script(
+            kVersionPath,
+            FakeAnswer::json(404, JsonObject{{QStringLiteral("detail"), "Not Found"}}));
         QVERIFY(!harness.check().has_value());
     }
 
     void otherFailuresAreErrors() {
         Harness harness;
-        harness.fixture.service.script(kVersionPath,
-                                       FakeAnswer::json(500, JsonObject{{QStringLiteral("detail"), "boom"}}));
+        harness.fixture.service.script(
+            kVersionPath, FakeAnswer::json(500, JsonObject{{QStringLiteral("detail"), "boom"}}));
         QVERIFY_THROWS_EXCEPTION(HttpError, harness.check());
     }
 

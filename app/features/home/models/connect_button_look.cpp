@@ -34,36 +34,43 @@ ConnectButtonLook connectButtonLook(VpnState::Status status, bool busy) {
     using Status = VpnState::Status;
     const bool moving = status == Status::Connecting || status == Status::Disconnecting;
     const bool ring = busy || moving;
-    const ConnectButtonAction action = ring                        ? ConnectButtonAction::None
-                                       : status == Status::Connected ? ConnectButtonAction::Disconnect
-                                                                     : ConnectButtonAction::Connect;
+    const ConnectButtonAction action = ring ? ConnectButtonAction::None
+                                       : status == Status::Connected
+                                           ? ConnectButtonAction::Disconnect
+                                           : ConnectButtonAction::Connect;
     const QString power = QStringLiteral("power");
     if (busy || status == Status::Connecting) {
         return {buttonText(kConnecting), kBlue, power, false, false, ring, action};
     }
     switch (status) {
-    case Status::Connected:
-        return {buttonText(kConnected), kGreen, QStringLiteral("shield"), true, false, ring, action};
-    case Status::Disconnecting:
-        return {buttonText(kDisconnecting), kBlue, power, false, false, ring, action};
-    case Status::Connecting:
-    case Status::Disconnected:
-    case Status::Error:
-        break;
+        case Status::Connected:
+            return {buttonText(kConnected),
+                    kGreen,
+                    QStringLiteral("shield"),
+                    true,
+                    false,
+                    ring,
+                    action};
+        case Status::Disconnecting:
+            return {buttonText(kDisconnecting), kBlue, power, false, false, ring, action};
+        case Status::Connecting:
+        case Status::Disconnected:
+        case Status::Error:
+            break;
     }
     return {buttonText(kTapToConnect), kGrey, power, false, true, ring, action};
 }
 
 StatusBadgeLook statusBadgeLook(VpnState::Status status) {
     switch (status) {
-    case VpnState::Status::Connected:
-        return {badgeText(kProtected), kGreen};
-    case VpnState::Status::Connecting:
-        return {badgeText(kBadgeConnecting), kBlue};
-    case VpnState::Status::Disconnected:
-    case VpnState::Status::Disconnecting:
-    case VpnState::Status::Error:
-        break;
+        case VpnState::Status::Connected:
+            return {badgeText(kProtected), kGreen};
+        case VpnState::Status::Connecting:
+            return {badgeText(kBadgeConnecting), kBlue};
+        case VpnState::Status::Disconnected:
+        case VpnState::Status::Disconnecting:
+        case VpnState::Status::Error:
+            break;
     }
     return {badgeText(kNotProtected), kGrey};
 }

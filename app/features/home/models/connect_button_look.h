@@ -20,16 +20,21 @@ enum class ConnectButtonAction {
 struct ConnectButtonLook {
     QString label;
     QColor colour;
-    QString icon;  // icon font name
-    bool glow;     // the green halo of a live connection
-    bool darkDisc; // the idle button sits on a dark disc
-    bool ring;     // the spinning ring around the button
+    QString icon;   // icon font name
+    bool glow;      // the green halo of a live connection
+    bool darkDisc;  // the idle button sits on a dark disc
+    bool ring;      // the spinning ring around the button
     ConnectButtonAction action;
 
-    ConnectButtonLook(QString label, QColor colour, QString icon, bool glow, bool darkDisc, bool ring,
-                      ConnectButtonAction action)
-        : label(std::move(label)), colour(colour), icon(std::move(icon)), glow(glow),
-          darkDisc(darkDisc), ring(ring), action(action) {}
+    ConnectButtonLook(QString label, QColor colour, QString icon, bool glow, bool darkDisc,
+                      bool ring, ConnectButtonAction action)
+        : label(std::move(label)),
+          colour(colour),
+          icon(std::move(icon)),
+          glow(glow),
+          darkDisc(darkDisc),
+          ring(ring),
+          action(action) {}
 
     bool acceptsTap() const { return action != ConnectButtonAction::None; }
 };

@@ -25,13 +25,13 @@ void scheduleRecheck(Ref ref, const UpdateCheckTiming &timing, AppResumeSource &
     timer->start(timing.refreshEvery);
 
     const std::chrono::microseconds checkedAt = timing.now();
-    const QMetaObject::Connection onResume = QObject::connect(
-        &resume, &AppResumeSource::resumed, &resume,
-        [ref, now = timing.now, gap = timing.resumeAfter, checkedAt] {
-            if (ref.mounted() && now() - checkedAt >= gap) {
-                ref.invalidateSelf();
-            }
-        });
+    const QMetaObject::Connection onResume =
+        QObject::connect(&resume, &AppResumeSource::resumed, &resume,
+                         [ref, now = timing.now, gap = timing.resumeAfter, checkedAt] {
+                             if (ref.mounted() && now() - checkedAt >= gap) {
+                                 ref.invalidateSelf();
+                             }
+                         });
 
     ref.onDispose([timer, onResume] {
         timer->stop();
