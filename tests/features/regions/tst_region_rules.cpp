@@ -1,11 +1,12 @@
+#include <QCoro/QCoroTimer>
 #include <QTest>
 #include <stdexcept>
 
-#include "await_task.h"
 #include "core/api/vpn_api_providers.h"
 #include "core/container/provider_container.h"
 #include "features/regions/models/region_rules.h"
 #include "features/regions/providers/ping_provider.h"
+#include "fixtures/await_task.h"
 
 using namespace corvane;
 
@@ -47,6 +48,8 @@ int g_serviceLoads = 0;
 
 QCoro::Task<QList<RegionModel>> serviceRegions(Ref) {
     ++g_serviceLoads;
+    // Answer later, as the network does, so that a load is seen running.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(1));
     if (g_serviceFails) {
         throw std::runtime_error("regions unavailable");
     }
@@ -214,7 +217,7 @@ private slots:
         ProviderContainer container;
         container.overrideProvider(regionsApiProvider, serviceRegions);
 
-        QVERIFY(!container.read(bestRegionProvider).has_value());  // not loaded yet
+        QVERIFY(!container.read(bestRegionProvider).has_value());  // loading
         const QList<RegionWithPing> ranked = test::await(container.future(regionsWithPingProvider));
         QCOMPARE(idsOf(ranked), (QList<qint64>{2, 1, 3}));
         const std::optional<RegionWithPing> best = container.read(bestRegionProvider);
@@ -223,10 +226,14 @@ private slots:
 
         // A reload after the service changed its list follows it.
         g_serviceRegions = {region(3, true, 1), region(1, true, 2)};
+        const int loads = g_serviceLoads;
         container.invalidate(regionsApiProvider);
+        // While it reloads, "Auto" still stands for the last known best.
+        QCOMPARE(container.read(bestRegionProvider)->region.id, qint64(1));
         const QList<RegionWithPing> reloaded =
             test::await(container.future(regionsWithPingProvider));
         QCOMPARE(idsOf(reloaded), (QList<qint64>{3, 1}));
+        QCOMPARE(g_serviceLoads, loads + 1);
         QCOMPARE(container.read(bestRegionProvider)->region.id, qint64(3));
     }
 

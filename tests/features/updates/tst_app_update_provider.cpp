@@ -2,16 +2,18 @@
 #include <chrono>
 #include <memory>
 
-#include "await_task.h"
 #include "core/api/vpn_api_providers.h"
 #include "core/api/vpn_api_service.h"
 #include "core/http/http_client.h"
 #include "core/http/http_error.h"
 #include "features/updates/providers/app_update_provider.h"
+#include "fixtures/await_task.h"
 #include "fixtures/service_fake_fixture.h"
 
 using namespace corvane;
 using namespace corvane::test;
+using corvane::fake::FakeAnswer;
+using corvane::fake::RecordedRequest;
 using namespace std::chrono_literals;
 
 namespace {
