@@ -31,6 +31,29 @@
     </message>
 </context>
 <context>
+    <name>AppUpdateTile</name>
+    <message>
+        <source>Release information is unavailable.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An update is available.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your app is up to date.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not check for updates. Please retry.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not open download. Visit %1/download/.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>BusyIndicator</name>
     <message>
         <source>Loading</source>

@@ -1,4 +1,6 @@
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <chrono>
 #include <memory>
 
@@ -14,6 +16,8 @@ using namespace corvane;
 using namespace corvane::test;
 using corvane::fake::FakeAnswer;
 using corvane::fake::RecordedRequest;
+
+Q_DECLARE_METATYPE(corvane::UpdateCheckOutcome)
 using namespace std::chrono_literals;
 
 namespace {
@@ -124,6 +128,65 @@ private slots:
         const Subscription listening = harness.container.listen(
             appUpdateProvider, [](const AsyncValue<std::optional<JsonObject>> &) {});
         QTRY_COMPARE_WITH_TIMEOUT(harness.checks(), 3, 5000);
+    }
+
+    void manualCheck_data() {
+        QTest::addColumn<QString>("installed");
+        QTest::addColumn<int>("status");  // of the service's answer
+        QTest::addColumn<UpdateCheckOutcome>("outcome");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("newer release") << "1.3.4+43" << 200 << UpdateCheckOutcome::UpdateAvailable
+                                       << "An update is available.";
+        QTest::newRow("up to date")
+            << "1.4.0+50" << 200 << UpdateCheckOutcome::UpToDate << "Your app is up to date.";
+        QTest::newRow("no release information")
+            << "1.3.4+43" << 404 << UpdateCheckOutcome::NoReleaseInformation
+            << "Release information is unavailable.";
+        QTest::newRow("service failure") << "1.3.4+43" << 500 << UpdateCheckOutcome::Failed
+                                         << "Could not check for updates. Please retry.";
+    }
+    void manualCheck() {
+        QFETCH(QString, installed);
+        QFETCH(int, status);
+        QFETCH(UpdateCheckOutcome, outcome);
+        QFETCH(QString, message);
+        g_installed = installed;
+        Harness harness;
+        harness.check();  // the first check, as on start-up
+        if (status != 200) {
+            harness.fixture.service.script(
+                kVersionPath,
+                FakeAnswer::json(status, JsonObject{{QStringLiteral("detail"), "x"}}));
+        }
+        const UpdateCheckOutcome result =
+            await(checkForUpdatesNow(QPointer<ProviderContainer>(&harness.container)));
+        QCOMPARE(result, outcome);
+        QCOMPARE(updateCheckMessage(result), message);
+        QCOMPARE(harness.checks(), 2);  // a check of its own, not the cached one
+    }
+
+    // A refresh that starts while the user's check waits replaces that load;
+    // the check reports the newest answer instead of hanging or failing.
+    void manualCheckFollowsTheNewestLoad() {
+        Harness harness;
+        harness.check();
+        // The check's own load fails late; a refresh replaces it before that.
+        FakeAnswer slowFailure = FakeAnswer::json(500, JsonObject{{QStringLiteral("detail"), "x"}});
+        slowFailure.delay = 300ms;
+        harness.fixture.service.script(kVersionPath, slowFailure);
+        QTimer::singleShot(50ms, &harness.container,
+                           [&harness] { harness.container.invalidate(appUpdateProvider); });
+
+        const UpdateCheckOutcome result =
+            await(checkForUpdatesNow(QPointer<ProviderContainer>(&harness.container)));
+        QCOMPARE(result, UpdateCheckOutcome::UpdateAvailable);
+        QCOMPARE(harness.checks(), 3);
+    }
+
+    void downloadFailureNamesTheSite() {
+        QCOMPARE(updateDownloadFailedMessage(QStringLiteral("corvane.example")),
+                 QStringLiteral("Could not open download. Visit corvane.example/download/."));
     }
 
     void resumeChecksAgainOnlyAfterFifteenMinutes() {

@@ -1,5 +1,6 @@
 #include "features/updates/providers/app_update_provider.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTimer>
 
@@ -10,6 +11,16 @@ namespace corvane {
 namespace {
 
 using namespace std::chrono_literals;
+
+const char *const kContext = "AppUpdateTile";
+const char *const kNoRelease =
+    QT_TRANSLATE_NOOP("AppUpdateTile", "Release information is unavailable.");
+const char *const kAvailable = QT_TRANSLATE_NOOP("AppUpdateTile", "An update is available.");
+const char *const kUpToDate = QT_TRANSLATE_NOOP("AppUpdateTile", "Your app is up to date.");
+const char *const kFailed =
+    QT_TRANSLATE_NOOP("AppUpdateTile", "Could not check for updates. Please retry.");
+const char *const kDownloadFailed =
+    QT_TRANSLATE_NOOP("AppUpdateTile", "Could not open download. Visit %1/download/.");
 
 // Repeats the check while the application runs and after it comes back from
 // a long stay in the background. Both only invalidate: the container starts
@@ -61,6 +72,46 @@ QCoro::Task<std::optional<JsonObject>> loadAppUpdate(Ref ref) {
 }
 
 }  // namespace
+
+QCoro::Task<UpdateCheckOutcome> checkForUpdatesNow(QPointer<ProviderContainer> container) {
+    if (!container) {
+        co_return UpdateCheckOutcome::Failed;
+    }
+    container->invalidate(appUpdateProvider);
+    std::optional<JsonObject> release;
+    try {
+        // future() waits until the provider is no longer loading, so a load
+        // replaced while it ran is followed by its replacement.
+        release = co_await container->future(appUpdateProvider);
+    } catch (...) {
+        co_return UpdateCheckOutcome::Failed;
+    }
+    if (!release) {
+        co_return UpdateCheckOutcome::NoReleaseInformation;
+    }
+    if (release->value(QStringLiteral("update_available")).toBool()) {
+        co_return UpdateCheckOutcome::UpdateAvailable;
+    }
+    co_return UpdateCheckOutcome::UpToDate;
+}
+
+QString updateCheckMessage(UpdateCheckOutcome outcome) {
+    switch (outcome) {
+        case UpdateCheckOutcome::NoReleaseInformation:
+            return QCoreApplication::translate(kContext, kNoRelease);
+        case UpdateCheckOutcome::UpdateAvailable:
+            return QCoreApplication::translate(kContext, kAvailable);
+        case UpdateCheckOutcome::UpToDate:
+            return QCoreApplication::translate(kContext, kUpToDate);
+        case UpdateCheckOutcome::Failed:
+            break;
+    }
+    return QCoreApplication::translate(kContext, kFailed);
+}
+
+QString updateDownloadFailedMessage(const QString &site) {
+    return QCoreApplication::translate(kContext, kDownloadFailed).arg(site);
+}
 
 AppResumeSource::AppResumeSource(QObject *parent) : QObject(parent) {
     if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {

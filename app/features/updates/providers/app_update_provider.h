@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QString>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -55,5 +57,20 @@ extern const Provider<UpdateCheckTiming> updateCheckTimingProvider;
 // "update_available" added (isNewerRelease); none when the service has no
 // release information (404). Any other failure is the provider's error.
 extern const AsyncProvider<std::optional<JsonObject>> appUpdateProvider;
+
+// How a check the user asked for ended.
+enum class UpdateCheckOutcome { NoReleaseInformation, UpdateAvailable, UpToDate, Failed };
+
+// The user's "Check for updates": forces a new check and waits for the
+// newest one (a refresh that starts meanwhile is followed, not the dropped
+// load). Never throws, so whoever shows a busy state can always clear it.
+QCoro::Task<UpdateCheckOutcome> checkForUpdatesNow(QPointer<ProviderContainer> container);
+
+// The line the version tile shows after such a check.
+QString updateCheckMessage(UpdateCheckOutcome outcome);
+
+// The failure line when a download cannot be opened; site is the domain of
+// the service's web site.
+QString updateDownloadFailedMessage(const QString &site);
 
 }  // namespace corvane
