@@ -34,23 +34,23 @@
     <name>AppUpdateTile</name>
     <message>
         <source>Release information is unavailable.</source>
-        <translation type="unfinished"></translation>
+        <translation>Сведения о выпуске пока недоступны.</translation>
     </message>
     <message>
         <source>An update is available.</source>
-        <translation type="unfinished"></translation>
+        <translation>Доступно обновление.</translation>
     </message>
     <message>
         <source>Your app is up to date.</source>
-        <translation type="unfinished"></translation>
+        <translation>Установлена актуальная версия.</translation>
     </message>
     <message>
         <source>Could not check for updates. Please retry.</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось проверить обновления. Попробуйте ещё раз.</translation>
     </message>
     <message>
         <source>Could not open download. Visit %1/download/.</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось открыть загрузку. Попробуйте через %1/download/.</translation>
     </message>
 </context>
 <context>
