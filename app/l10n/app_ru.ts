@@ -293,6 +293,14 @@ Saved</source>
         <source>This region has no available servers right now.</source>
         <translation>В этом регионе сейчас нет доступных серверов.</translation>
     </message>
+    <message>
+        <source>Failed to get key: %1</source>
+        <translation>Не удалось получить ключ: %1</translation>
+    </message>
+    <message>
+        <source>Failed to disconnect: %1</source>
+        <translation>Не удалось отключиться: %1</translation>
+    </message>
 </context>
 <context>
     <name>RegisterScreen</name>

@@ -1,5 +1,7 @@
+#include <QCoreApplication>
 #include <QCoro/QCoroTimer>
 #include <QTest>
+#include <QTranslator>
 #include <stdexcept>
 
 #include "core/api/vpn_api_providers.h"
@@ -209,6 +211,30 @@ private slots:
         QFETCH(QString, error);
         QFETCH(QString, expected);
         QCOMPARE(regionFailureText(error), expected);
+    }
+
+    void snackBarTexts() {
+        QCOMPARE(regionConnectFailedText(QStringLiteral("Timed out")),
+                 QStringLiteral("Failed to get key: Timed out"));
+        QCOMPARE(regionDisconnectFailedText(QStringLiteral("Timed out")),
+                 QStringLiteral("Failed to disconnect: Timed out"));
+        // The advice and the cut apply behind either prefix; a %1 in the
+        // error text stays as it is.
+        QCOMPARE(regionDisconnectFailedText(QStringLiteral("subscription_expired")),
+                 QStringLiteral("Failed to disconnect: No active subscription. Open Plans to "
+                                "subscribe."));
+        QCOMPARE(
+            regionConnectFailedText(QString(130, QLatin1Char('%'))),
+            QStringLiteral("Failed to get key: ") + QString(120, QLatin1Char('%')) + QChar(0x2026));
+
+        QTranslator russian;
+        QVERIFY(russian.load(QStringLiteral(":/i18n/app_ru.qm")));
+        QCoreApplication::installTranslator(&russian);
+        const QString disconnect = regionDisconnectFailedText(QStringLiteral("Timed out"));
+        const QString line = selectedRegionLine(std::nullopt, {});
+        QCoreApplication::removeTranslator(&russian);
+        QCOMPARE(disconnect, QStringLiteral("Не удалось отключиться: Timed out"));
+        QCOMPARE(line, QStringLiteral("Авто — лучшая скорость"));
     }
 
     void providersRankAndPickBest() {

@@ -19,6 +19,9 @@ const char *const kNoSubscription =
     QT_TRANSLATE_NOOP("RegionsScreen", "No active subscription. Open Plans to subscribe.");
 const char *const kNoServers =
     QT_TRANSLATE_NOOP("RegionsScreen", "This region has no available servers right now.");
+const char *const kConnectFailed = QT_TRANSLATE_NOOP("RegionsScreen", "Failed to get key: %1");
+const char *const kDisconnectFailed =
+    QT_TRANSLATE_NOOP("RegionsScreen", "Failed to disconnect: %1");
 
 const RegionModel *findRegion(std::optional<qint64> id, const QList<RegionModel> &regions) {
     if (!id) {
@@ -116,6 +119,16 @@ QString regionFailureText(const QString &errorText) {
         return errorText;
     }
     return errorText.left(kLongestFailureText) + QChar(0x2026);
+}
+
+QString regionConnectFailedText(const QString &errorText) {
+    return QCoreApplication::translate(kFailureContext, kConnectFailed)
+        .arg(regionFailureText(errorText));
+}
+
+QString regionDisconnectFailedText(const QString &errorText) {
+    return QCoreApplication::translate(kFailureContext, kDisconnectFailed)
+        .arg(regionFailureText(errorText));
 }
 
 }  // namespace corvane

@@ -52,4 +52,10 @@ QString selectedRegionCountry(std::optional<qint64> selectedId, const QList<Regi
 // with an ellipsis.
 QString regionFailureText(const QString &errorText);
 
+// The snack bars of the regions screen: a failed connect or switch
+// ("Failed to get key: …") and a failed disconnect, which has its own words
+// rather than the key wording. Both carry regionFailureText of the error.
+QString regionConnectFailedText(const QString &errorText);
+QString regionDisconnectFailedText(const QString &errorText);
+
 }  // namespace corvane
