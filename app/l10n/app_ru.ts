@@ -358,6 +358,29 @@ Saved</source>
     </message>
 </context>
 <context>
+    <name>SecureStore</name>
+    <message>
+        <source>its key in the system keychain is damaged</source>
+        <translation>его ключ в системном хранилище паролей повреждён</translation>
+    </message>
+    <message>
+        <source>the system keychain has no key for it</source>
+        <translation>в системном хранилище паролей нет ключа для него</translation>
+    </message>
+    <message>
+        <source>the file is damaged or does not match its key</source>
+        <translation>файл повреждён или не подходит к своему ключу</translation>
+    </message>
+    <message>
+        <source>its content is damaged</source>
+        <translation>его содержимое повреждено</translation>
+    </message>
+    <message>
+        <source>The secure store could not be read (%1), so the app started over with empty settings and keys. The old file was kept at %2.</source>
+        <translation>Не удалось прочитать защищённое хранилище (%1), поэтому приложение начало заново с пустыми настройками и ключами. Старый файл сохранён: %2.</translation>
+    </message>
+</context>
+<context>
     <name>SnackBarHost</name>
     <message>
         <source>Close</source>

@@ -17,6 +17,17 @@ namespace corvane {
 
 namespace {
 
+// Why the store could not be used: English source texts of the
+// "SecureStore" context, kept as they are in errors and logs and translated
+// where the user reads them (StoreResetNotice::text()).
+const char *const kKeyDamaged =
+    QT_TRANSLATE_NOOP("SecureStore", "its key in the system keychain is damaged");
+const char *const kNoKey =
+    QT_TRANSLATE_NOOP("SecureStore", "the system keychain has no key for it");
+const char *const kFileDamaged =
+    QT_TRANSLATE_NOOP("SecureStore", "the file is damaged or does not match its key");
+const char *const kContentDamaged = QT_TRANSLATE_NOOP("SecureStore", "its content is damaged");
+
 constexpr char magic[4] = {'C', 'V', 'S', 'S'};
 constexpr qsizetype headerSize = sizeof(magic) + 1;
 constexpr qsizetype nonceSize = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
@@ -156,19 +167,18 @@ QCoro::Task<void> EncryptedFileStore::load() {
         // was locked, or its service started late), so the file stays where
         // it is and the next operation asks again.
         forgetKey();
-        locked(key ? QStringLiteral("its key in the system keychain is damaged")
-                   : QStringLiteral("the system keychain has no key for it"));
+        locked(key ? QString::fromLatin1(kKeyDamaged) : QString::fromLatin1(kNoKey));
     }
     std::optional<QByteArray> plain = decrypt(contents, *key);
     if (!plain) {
         m_key = *key;  // the key is fine; the file is not
-        setAside(QStringLiteral("the file is damaged or does not match its key"));
+        setAside(QString::fromLatin1(kFileDamaged));
     }
     std::optional<QHash<QString, QString>> values = parseValues(*plain);
     wipe(*plain);
     if (!values) {
         m_key = *key;
-        setAside(QStringLiteral("its content is damaged"));
+        setAside(QString::fromLatin1(kContentDamaged));
     }
     m_key = *key;
     m_values = std::move(values);
@@ -186,8 +196,7 @@ QCoro::Task<void> EncryptedFileStore::ensureKey() {
     // A fresh key would take the place of the one that may still open a
     // store file or a file set aside, so it is only made where none exists.
     if (QFile::exists(m_filePath) || !asideFiles().isEmpty()) {
-        locked(stored ? QStringLiteral("its key in the system keychain is damaged")
-                      : QStringLiteral("the system keychain has no key for it"));
+        locked(stored ? QString::fromLatin1(kKeyDamaged) : QString::fromLatin1(kNoKey));
     }
     QByteArray fresh(keySize, Qt::Uninitialized);
     randombytes_buf(fresh.data(), size_t(fresh.size()));
@@ -303,8 +312,7 @@ QCoro::Task<void> EncryptedFileStore::startOver() {
     if (stored && stored->size() == keySize) {
         co_return;  // not locked: the key opens the file (or a damaged file is set aside on use)
     }
-    const QString reason = stored ? QStringLiteral("its key in the system keychain is damaged")
-                                  : QStringLiteral("the system keychain has no key for it");
+    const QString reason = stored ? QString::fromLatin1(kKeyDamaged) : QString::fromLatin1(kNoKey);
     if (QFile::exists(m_filePath)) {
         // Told at once: the user learns where the file lies even when
         // storing the new key fails below.

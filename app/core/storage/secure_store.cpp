@@ -1,5 +1,7 @@
 #include "core/storage/secure_store.h"
 
+#include <QCoreApplication>
+
 #include "core/constants/storage.h"
 #include "core/storage/encrypted_file_store.h"
 #include "core/storage/keychain_key_source.h"
@@ -13,10 +15,14 @@ const Provider<std::shared_ptr<SecureStore>> secureStorageProvider{
     }};
 
 QString StoreResetNotice::text() const {
-    return QStringLiteral(
+    // The reason is one of the store's fixed English phrases; the user reads
+    // it in the active language.
+    const QByteArray reasonSource = reason.toUtf8();
+    return QCoreApplication::translate(
+               "SecureStore",
                "The secure store could not be read (%1), so the app started over with empty "
                "settings and keys. The old file was kept at %2.")
-        .arg(reason, asidePath);
+        .arg(QCoreApplication::translate("SecureStore", reasonSource.constData()), asidePath);
 }
 
 }  // namespace corvane

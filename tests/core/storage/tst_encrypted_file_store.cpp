@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 #include "core/container/provider_container.h"
 #include "core/storage/encrypted_file_store.h"
@@ -196,6 +197,18 @@ private slots:
         QCOMPARE(notices.first().asidePath, asidePath);
         QVERIFY2(notices.first().text().contains(asidePath), qPrintable(notices.first().text()));
         QVERIFY(store->takeResetNotices().isEmpty());
+        // Read in the active language, the reason too.
+        {
+            QTranslator russian;
+            QVERIFY(russian.load(QStringLiteral(":/i18n/app_ru.qm")));
+            QCoreApplication::installTranslator(&russian);
+            const QString text = notices.first().text();
+            QCoreApplication::removeTranslator(&russian);
+            QVERIFY2(text.startsWith(QStringLiteral("Не удалось прочитать защищённое хранилище")),
+                     qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("файл повреждён")), qPrintable(text));
+            QVERIFY2(text.contains(asidePath), qPrintable(text));
+        }
 
         // The store goes on empty with the key it has, and works again.
         const int keyWrites = m_keys->writeCount();
