@@ -15,6 +15,11 @@ import Corvane
 T.Menu {
     id: menu
 
+    // The menu itself is announced as a popup menu; screens name it after
+    // what it acts on ("Key actions").
+    Accessible.role: Accessible.PopupMenu
+    Accessible.name: title
+
     // The item that had the focus before the menu took it.
     property Item returnFocus: null
 

@@ -34,6 +34,11 @@ Column {
         width: 120
         height: 44
         color: AppTheme.primary
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: "Done"
+        Accessible.onPressAction: content.sheet.close(true)
+        Keys.onSpacePressed: content.sheet.close(true)
         MouseArea {
             anchors.fill: parent
             onClicked: content.sheet.close(true)
