@@ -1,6 +1,7 @@
 // Renders every route of the route table in English and in Russian into
 // OUTDIR/<route>-<lang>.png, with OUTDIR/index.html showing them all, and
-// exits 1 when a route could not be shown (it went elsewhere, its page failed
+// after them each screen state the features register (screen_states.h), and
+// exits 1 when a route or state could not be shown (it went elsewhere, its page failed
 // to load, or QML reported an error while it was shown).
 //
 // Runs the real application window (fixtures/journey.h) at the product's
@@ -28,6 +29,7 @@
 #include "core/router/router.h"
 #include "demo_world.h"
 #include "fixtures/journey.h"
+#include "screen_states.h"
 
 using namespace corvane;
 using namespace corvane::test;
@@ -167,6 +169,63 @@ bool writeIndex(const QString &folder, const std::vector<Result> &results) {
     return file.write(html.toUtf8()) >= 0;
 }
 
+// Goes to the shot's location (after the state's steps, when it has one)
+// and saves the window's picture; `startFailure` names why the application
+// is not there to be shown.
+Result takePicture(const QString &folder, const QString &language, const Shot &shot,
+                   const QString &startFailure, Journey &journey, const ScreenState *state) {
+    Result result{shot, language, QString(), QString()};
+    QElapsedTimer clock;
+    clock.start();
+    g_qmlErrors.clear();
+    if (!startFailure.isEmpty()) {
+        result.error = QStringLiteral("The application did not start: ") + startFailure;
+    } else if (state != nullptr && state->prepare && !state->prepare(journey)) {
+        result.error = QStringLiteral("The state could not be prepared: ") + journey.failure();
+    } else {
+        journey.router()->go(shot.location);
+        if (!journey.waitForLocation(shot.location)) {
+            result.error = journey.failure();
+        } else if (state != nullptr && state->arrange && !state->arrange(journey)) {
+            result.error = QStringLiteral("The state could not be arranged: ") + journey.failure();
+        } else {
+            if (state != nullptr) {
+                journey.waitForRest();
+            }
+            const QImage picture = journey.window()->grabWindow();
+            const QString name =
+                shot.fileStem + QLatin1Char('-') + language + QStringLiteral(".png");
+            if (picture.isNull() || !picture.save(QDir(folder).filePath(name))) {
+                result.error = QStringLiteral("The picture could not be taken or saved");
+            } else {
+                result.file = name;
+            }
+        }
+    }
+    if (result.error.isEmpty() && !g_qmlErrors.isEmpty()) {
+        result.error = g_qmlErrors.join(QLatin1Char('\n'));
+    }
+    std::printf("%-4s %-28s %s  %.1f s%s%s\n", result.error.isEmpty() ? "ok" : "FAIL",
+                qPrintable(shot.fileStem), qPrintable(language), clock.elapsed() / 1000.0,
+                result.error.isEmpty() ? "" : "\n     ", qPrintable(result.error));
+    std::fflush(stdout);
+    return result;
+}
+
+// A fresh start of the application for one registered state.
+void renderState(const QString &folder, const QString &language, const ScreenState &state,
+                 std::vector<Result> *results) {
+    const Shot shot{state.location, state.location, state.name, state.signedIn};
+    Journey journey;
+    const bool ready = journey.seed(QStringLiteral("onboarding_done"), QStringLiteral("true")) &&
+                       journey.seed(QStringLiteral("app_language"), language) &&
+                       (!state.signedIn || journey.signInAsDemo()) && journey.start() &&
+                       journey.waitUntil([&] { return journey.app()->language() == language; },
+                                         QStringLiteral("the language \"%1\"").arg(language));
+    results->push_back(takePicture(folder, language, shot, ready ? QString() : journey.failure(),
+                                   journey, &state));
+}
+
 // One start of the application in a language and session state; renders
 // the given shots in turn.
 void renderGroup(const QString &folder, const QString &language, bool signedIn,
@@ -187,35 +246,8 @@ void renderGroup(const QString &folder, const QString &language, bool signedIn,
                        journey.waitUntil([&] { return journey.app()->language() == language; },
                                          QStringLiteral("the language \"%1\"").arg(language));
     for (const Shot *shot : mine) {
-        Result result{*shot, language, QString(), QString()};
-        QElapsedTimer clock;
-        clock.start();
-        g_qmlErrors.clear();
-        if (!ready) {
-            result.error = QStringLiteral("The application did not start: ") + journey.failure();
-        } else {
-            journey.router()->go(shot->location);
-            if (!journey.waitForLocation(shot->location)) {
-                result.error = journey.failure();
-            } else {
-                const QImage picture = journey.window()->grabWindow();
-                const QString name =
-                    shot->fileStem + QLatin1Char('-') + language + QStringLiteral(".png");
-                if (picture.isNull() || !picture.save(QDir(folder).filePath(name))) {
-                    result.error = QStringLiteral("The picture could not be taken or saved");
-                } else {
-                    result.file = name;
-                }
-            }
-        }
-        if (result.error.isEmpty() && !g_qmlErrors.isEmpty()) {
-            result.error = g_qmlErrors.join(QLatin1Char('\n'));
-        }
-        std::printf("%-4s %-28s %s  %.1f s%s%s\n", result.error.isEmpty() ? "ok" : "FAIL",
-                    qPrintable(shot->pattern), qPrintable(language), clock.elapsed() / 1000.0,
-                    result.error.isEmpty() ? "" : "\n     ", qPrintable(result.error));
-        std::fflush(stdout);
-        results->push_back(result);
+        results->push_back(takePicture(folder, language, *shot,
+                                       ready ? QString() : journey.failure(), journey, nullptr));
     }
 }
 
@@ -241,18 +273,21 @@ int main(int argc, char *argv[]) {
         for (const bool signedIn : {false, true}) {
             renderGroup(folder, language, signedIn, shots, &results);
         }
+        for (const ScreenState &state : screenStates()) {
+            renderState(folder, language, state, &results);
+        }
     }
-    // The grid in table order, each route's languages side by side.
+    // The grid in table order and then the states, each picture's languages
+    // side by side.
+    QStringList order;
+    for (const Shot &shot : shots) {
+        order.append(shot.fileStem);
+    }
+    for (const ScreenState &state : screenStates()) {
+        order.append(state.name);
+    }
     std::stable_sort(results.begin(), results.end(), [&](const Result &a, const Result &b) {
-        const auto index = [&](const Result &r) {
-            for (size_t i = 0; i < shots.size(); ++i) {
-                if (shots[i].pattern == r.shot.pattern) {
-                    return i;
-                }
-            }
-            return shots.size();
-        };
-        return index(a) < index(b);
+        return order.indexOf(a.shot.fileStem) < order.indexOf(b.shot.fileStem);
     });
     if (!writeIndex(folder, results)) {
         std::fprintf(stderr, "Cannot write the index page\n");
