@@ -114,6 +114,49 @@
     </message>
 </context>
 <context>
+    <name>DecoyCalculatorScreen</name>
+    <message>
+        <source>Clear</source>
+        <translation>Сбросить</translation>
+    </message>
+    <message>
+        <source>Change sign</source>
+        <translation>Сменить знак</translation>
+    </message>
+    <message>
+        <source>Percent</source>
+        <translation>Процент</translation>
+    </message>
+    <message>
+        <source>Divide</source>
+        <translation>Разделить</translation>
+    </message>
+    <message>
+        <source>Multiply</source>
+        <translation>Умножить</translation>
+    </message>
+    <message>
+        <source>Minus</source>
+        <translation>Минус</translation>
+    </message>
+    <message>
+        <source>Plus</source>
+        <translation>Плюс</translation>
+    </message>
+    <message>
+        <source>Backspace</source>
+        <translation>Стереть</translation>
+    </message>
+    <message>
+        <source>Decimal point</source>
+        <translation>Десятичная точка</translation>
+    </message>
+    <message>
+        <source>Equals</source>
+        <translation>Равно</translation>
+    </message>
+</context>
+<context>
     <name>DialogHost</name>
     <message>
         <source>OK</source>
@@ -388,6 +431,17 @@ Saved</source>
     </message>
 </context>
 <context>
+    <name>SplitTunnelingScreen</name>
+    <message>
+        <source>App exclusions</source>
+        <translation>Исключения приложений</translation>
+    </message>
+    <message>
+        <source>Per-app exclusions are currently supported only on Android.</source>
+        <translation>Исключения отдельных приложений пока поддерживаются только на Android.</translation>
+    </message>
+</context>
+<context>
     <name>StatusBadge</name>
     <message>
         <source>Protected</source>
@@ -400,6 +454,93 @@ Saved</source>
     <message>
         <source>Not protected</source>
         <translation>Не защищён</translation>
+    </message>
+</context>
+<context>
+    <name>StealthModeScreen</name>
+    <message>
+        <source>Stealth Mode</source>
+        <translation>Stealth Mode</translation>
+    </message>
+    <message>
+        <source>App is hidden from the menu</source>
+        <translation>Приложение скрыто из меню</translation>
+    </message>
+    <message>
+        <source>App is visible to everyone</source>
+        <translation>Приложение видно всем</translation>
+    </message>
+    <message>
+        <source>🔐 Secret launch code</source>
+        <translation>🔐 Секретный код для запуска</translation>
+    </message>
+    <message>
+        <source>Dial in the Phone app</source>
+        <translation>Набери в приложении &quot;Телефон&quot;</translation>
+    </message>
+    <message>
+        <source>What Stealth Mode does</source>
+        <translation>Что делает Stealth Mode</translation>
+    </message>
+    <message>
+        <source>Icon disappears</source>
+        <translation>Иконка исчезает</translation>
+    </message>
+    <message>
+        <source>Hidden from menu and recent apps</source>
+        <translation>Пропадает из меню и последних приложений</translation>
+    </message>
+    <message>
+        <source>Secret code</source>
+        <translation>Секретный код</translation>
+    </message>
+    <message>
+        <source>Dial *#*#7305#*#* in the phone app to launch</source>
+        <translation>Набери *#*#7305#*#* в звонилке для запуска</translation>
+    </message>
+    <message>
+        <source>Hidden from settings</source>
+        <translation>Скрыто из настроек</translation>
+    </message>
+    <message>
+        <source>Much harder to find in system settings</source>
+        <translation>Значительно сложнее найти в системных настройках</translation>
+    </message>
+    <message>
+        <source>Who it&apos;s for</source>
+        <translation>Для кого</translation>
+    </message>
+    <message>
+        <source>For countries where having a VPN can be dangerous</source>
+        <translation>Для стран где наличие VPN может быть опасным</translation>
+    </message>
+    <message>
+        <source>⚠️ Enable Stealth Mode?</source>
+        <translation>⚠️ Включить Stealth Mode?</translation>
+    </message>
+    <message>
+        <source>The app icon will disappear from the menu.
+
+To open the app, dial in the phone dialer:
+
+      %1
+
+Remember this code!</source>
+        <translation>Иконка исчезнет из меню.
+
+Для открытия приложения набери в звонилке:
+
+      %1
+
+Запомни этот код!</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Включить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
     </message>
 </context>
 <context>

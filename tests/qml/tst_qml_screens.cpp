@@ -30,6 +30,7 @@
 #include "features/auth/screens/telegram_code_view_model.h"
 #include "features/auth/services/device_service.h"
 #include "features/auth/services/telegram_login_tunnel.h"
+#include "fixtures/fake_stealth_channel.h"
 #include "fixtures/service_fake_fixture.h"
 #include "shared/controls/dialog_service.h"
 #include "shared/controls/sheet_service.h"
@@ -333,6 +334,36 @@ private:
     QString m_promptText;
     QVariantMap m_sheetAnswer;
     CorvaneVpnApp *m_app;
+
+public:
+    // The stealth screen's platform component: with `fake`, a stand-in that
+    // answers `status` (null: nothing), fails switching with switchFailure
+    // (when not empty), takes delayMs a call and records its calls;
+    // otherwise this platform's own channel, which has no component.
+    Q_INVOKABLE void useStealthChannel(bool fake, const QVariant &status,
+                                       const QString &switchFailure, int delayMs) {
+        std::shared_ptr<StealthChannel> channel;
+        if (fake) {
+            m_stealth = std::make_shared<test::FakeStealthChannel>();
+            m_stealth->status =
+                status.isValid() && !status.isNull() ? std::optional<bool>(status.toBool())
+                                                     : std::nullopt;
+            m_stealth->switchFailure = switchFailure;
+            m_stealth->delay = std::chrono::milliseconds(delayMs);
+            channel = m_stealth;
+        } else {
+            m_stealth.reset();
+            channel = std::make_shared<UnavailableStealthChannel>();
+        }
+        m_container->overrideWithValue(stealthChannelProvider, channel);
+    }
+    Q_INVOKABLE QStringList stealthCalls() const {
+        return m_stealth ? m_stealth->calls : QStringList();
+    }
+    Q_INVOKABLE QString unavailableStealthMessage() const { return unavailableStealthText(); }
+
+private:
+    std::shared_ptr<test::FakeStealthChannel> m_stealth;
 };
 
 class Setup : public QObject {

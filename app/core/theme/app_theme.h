@@ -63,6 +63,10 @@ class AppTheme : public QObject {
     // Snack bars: red failures (error), green successes, blue information.
     Q_PROPERTY(QColor success READ success CONSTANT)
     Q_PROPERTY(QColor information READ information CONSTANT)
+    // The stealth and split-tunnelling pages: a deeper page background
+    // (the window backdrop's tint) and their violet accent.
+    Q_PROPERTY(QColor backdrop READ backdrop CONSTANT)
+    Q_PROPERTY(QColor violet READ violet CONSTANT)
     // The type scale, in pixels: screen titles, section headings, body text,
     // captions and small labels (tab bar).
     Q_PROPERTY(int titleSize READ titleSize CONSTANT)
@@ -103,6 +107,8 @@ public:
     qreal hairlineWidth() const { return dark().hairlineWidth; }
     QColor success() const { return QColor::fromRgba(0xFF22C55E); }
     QColor information() const { return QColor::fromRgba(0xFF3B82F6); }
+    QColor backdrop() const { return QColor::fromRgba(0xFF0A0E1A); }
+    QColor violet() const { return QColor::fromRgba(0xFF6C63FF); }
     int titleSize() const { return 28; }
     int headingSize() const { return 20; }
     int bodySize() const { return 15; }
