@@ -345,9 +345,9 @@ public:
         std::shared_ptr<StealthChannel> channel;
         if (fake) {
             m_stealth = std::make_shared<test::FakeStealthChannel>();
-            m_stealth->status =
-                status.isValid() && !status.isNull() ? std::optional<bool>(status.toBool())
-                                                     : std::nullopt;
+            m_stealth->status = status.isValid() && !status.isNull()
+                                    ? std::optional<bool>(status.toBool())
+                                    : std::nullopt;
             m_stealth->switchFailure = switchFailure;
             m_stealth->delay = std::chrono::milliseconds(delayMs);
             channel = m_stealth;

@@ -12,33 +12,33 @@ using corvane::test::ScreenState;
 using corvane::test::ScreenStateRegistration;
 
 // The switch flipped on: the question before stealth mode is switched on.
-const ScreenStateRegistration stealthConfirm{
-    ScreenState{QStringLiteral("stealth-confirm"), QStringLiteral("/stealth"), true, {},
-                [](Journey &journey) {
-                    // The status is asked first (this platform answers with a
-                    // failure); the switch shows once it is known.
-                    return journey.waitForVisible(QStringLiteral("stealthSwitchTrack")) !=
-                               nullptr &&
-                           journey.click(QStringLiteral("stealthSwitch")) &&
-                           journey.waitForVisible(QStringLiteral("dialogAccept")) != nullptr;
-                }}};
+const ScreenStateRegistration stealthConfirm{ScreenState{
+    QStringLiteral("stealth-confirm"), QStringLiteral("/stealth"), true, {}, [](Journey &journey) {
+        // The status is asked first (this platform answers with a
+        // failure); the switch shows once it is known.
+        return journey.waitForVisible(QStringLiteral("stealthSwitchTrack")) != nullptr &&
+               journey.click(QStringLiteral("stealthSwitch")) &&
+               journey.waitForVisible(QStringLiteral("dialogAccept")) != nullptr;
+    }}};
 
 // "1234 + 56" typed: the pending sum above the second number.
-const ScreenStateRegistration calculatorExpression{
-    ScreenState{QStringLiteral("calculator-expression"), QStringLiteral("/calculator"), true, {},
-                [](Journey &journey) {
-                    if (journey.waitForVisible(QStringLiteral("calculatorDisplay")) == nullptr ||
-                        !journey.typeText(QStringLiteral("1234+56"))) {
-                        return false;
-                    }
-                    return journey.waitUntil(
-                        [&journey] {
-                            QQuickItem *display =
-                                journey.findVisible(QStringLiteral("calculatorDisplay"));
-                            return display != nullptr &&
-                                   display->property("text").toString() == QLatin1String("56");
-                        },
-                        QStringLiteral("the calculator showing 56"));
-                }}};
+const ScreenStateRegistration calculatorExpression{ScreenState{
+    QStringLiteral("calculator-expression"),
+    QStringLiteral("/calculator"),
+    true,
+    {},
+    [](Journey &journey) {
+        if (journey.waitForVisible(QStringLiteral("calculatorDisplay")) == nullptr ||
+            !journey.typeText(QStringLiteral("1234+56"))) {
+            return false;
+        }
+        return journey.waitUntil(
+            [&journey] {
+                QQuickItem *display = journey.findVisible(QStringLiteral("calculatorDisplay"));
+                return display != nullptr &&
+                       display->property("text").toString() == QLatin1String("56");
+            },
+            QStringLiteral("the calculator showing 56"));
+    }}};
 
 }  // namespace

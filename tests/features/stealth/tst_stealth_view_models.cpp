@@ -97,8 +97,8 @@ private slots:
 
         QTest::newRow("enable") << int(Answer::Accept) << QStringList{"isEnabled", "enable"}
                                 << true;
-        QTest::newRow("cancel or dismiss") << int(Answer::Cancel) << QStringList{"isEnabled"}
-                                           << false;
+        QTest::newRow("cancel or dismiss")
+            << int(Answer::Cancel) << QStringList{"isEnabled"} << false;
         QTest::newRow("screen closed while asking")
             << int(Answer::CloseScreen) << QStringList{"isEnabled"} << false;
     }
@@ -249,9 +249,12 @@ private slots:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("location");
 
-        QTest::newRow("signed in") << true << "8642=" << "/home";
-        QTest::newRow("a near miss stays") << true << "8642+1=" << "/calculator";
-        QTest::newRow("typed on the keyboard") << true << "8642\r" << "/home";
+        QTest::newRow("signed in") << true << "8642="
+                                   << "/home";
+        QTest::newRow("a near miss stays") << true << "8642+1="
+                                           << "/calculator";
+        QTest::newRow("typed on the keyboard") << true << "8642\r"
+                                               << "/home";
     }
 
     void calculatorWayIn() {

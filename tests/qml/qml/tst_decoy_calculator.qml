@@ -39,6 +39,7 @@ Item {
             verify(main);
             App.router.go("/calculator");
             waitForLocation("/calculator");
+            settle();
             tryVerify(function () { return findChild(main, "calculatorDisplay") !== null; }, 5000,
                       "the calculator shows");
             tryVerify(function () { return screen().activeFocus; }, 1000, "the page takes the keyboard");
@@ -49,6 +50,14 @@ Item {
             root.height = 820;
             App.router.go("/home");
             waitForLocation("/home");
+        }
+
+        // The page stacks at rest: a page still fading in takes no input.
+        function settle() {
+            tryCompare(findChild(main, "rootStack"), "busy", false);
+            var shell = findChild(main, "shellStack");
+            if (shell)
+                tryCompare(shell, "busy", false);
         }
 
         function waitForLocation(location) {

@@ -43,6 +43,14 @@ Item {
             waitForLocation("/home");
         }
 
+        // The page stacks at rest: a page still fading in takes no input.
+        function settle() {
+            tryCompare(findChild(main, "rootStack"), "busy", false);
+            var shell = findChild(main, "shellStack");
+            if (shell)
+                tryCompare(shell, "busy", false);
+        }
+
         function waitForLocation(location) {
             tryVerify(function () { return App.router && App.router.location === location; },
                       5000, "location " + location);
@@ -58,6 +66,7 @@ Item {
             waitForLocation("/stealth");
             App.router.push("/split-tunneling");
             waitForLocation("/split-tunneling");
+            settle();
             var text = null;
             tryVerify(function () { text = findChild(main, "splitTunnelingText"); return text !== null; },
                       5000, "the notice shows");

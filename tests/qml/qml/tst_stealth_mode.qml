@@ -48,6 +48,14 @@ Item {
             waitForLocation("/home");
         }
 
+        // The page stacks at rest: a page still fading in takes no input.
+        function settle() {
+            tryCompare(findChild(main, "rootStack"), "busy", false);
+            var shell = findChild(main, "shellStack");
+            if (shell)
+                tryCompare(shell, "busy", false);
+        }
+
         function waitForLocation(location) {
             tryVerify(function () { return App.router && App.router.location === location; },
                       5000, "location " + location);
@@ -66,6 +74,7 @@ Item {
             verify(main);
             App.router.push("/stealth");
             waitForLocation("/stealth");
+            settle();
             var card = null;
             tryVerify(function () { card = findChild(main, "stealthSwitch"); return card !== null; },
                       5000, "the stealth screen shows");

@@ -21,8 +21,8 @@ bool isDigitKey(const QString &key) {
 }
 
 bool isOperatorKey(const QString &key) {
-    return key == QStringLiteral("÷") || key == QStringLiteral("×") ||
-           key == QLatin1String("-") || key == QLatin1String("+");
+    return key == QStringLiteral("÷") || key == QStringLiteral("×") || key == QLatin1String("-") ||
+           key == QLatin1String("+");
 }
 
 QString charsText(double value, std::chars_format format) {

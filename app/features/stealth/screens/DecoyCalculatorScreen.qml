@@ -129,6 +129,9 @@ Rectangle {
         Repeater {
             model: screen.keys
 
+            // The keys reach the page and its view-model around them: Qt
+            // 6.4's qmllint calls that unqualified.
+            // qmllint disable unqualified
             delegate: Rectangle {
                 id: key
 
@@ -187,6 +190,7 @@ Rectangle {
                     }
                 }
             }
+            // qmllint enable unqualified
         }
     }
 }

@@ -83,7 +83,6 @@ Rectangle {
                 Accessible.description: subtitle
                 Accessible.checkable: true
                 Accessible.checked: stealth.enabled
-                Accessible.busy: stealth.busy
                 Accessible.onPressAction: stealth.toggle()
                 Accessible.onToggleAction: stealth.toggle()
                 Keys.onSpacePressed: stealth.toggle()

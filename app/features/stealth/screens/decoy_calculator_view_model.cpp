@@ -7,13 +7,13 @@ namespace corvane {
 namespace {
 
 bool isOperator(const QString &key) {
-    return key == QStringLiteral("÷") || key == QStringLiteral("×") ||
-           key == QLatin1String("-") || key == QLatin1String("+") || key == QLatin1String("=");
+    return key == QStringLiteral("÷") || key == QStringLiteral("×") || key == QLatin1String("-") ||
+           key == QLatin1String("+") || key == QLatin1String("=");
 }
 
 bool isFunction(const QString &key) {
-    return key == QLatin1String("C") || key == QLatin1String("+/-") ||
-           key == QLatin1String("%") || key == QStringLiteral("⌫");
+    return key == QLatin1String("C") || key == QLatin1String("+/-") || key == QLatin1String("%") ||
+           key == QStringLiteral("⌫");
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ const QString kLaunchCode = QStringLiteral("*#*#7305#*#*");
 constexpr const char *kContext = "StealthModeScreen";
 
 // The question before switching on; the code sits on its own line, indented.
-const char *const kConfirmTitle = QT_TRANSLATE_NOOP("StealthModeScreen", "⚠️ Enable Stealth Mode?");
+const char *const kConfirmTitle =
+    QT_TRANSLATE_NOOP("StealthModeScreen", "⚠️ Enable Stealth Mode?");
 const char *const kConfirmText = QT_TRANSLATE_NOOP("StealthModeScreen",
                                                    "The app icon will disappear from the menu.\n\n"
                                                    "To open the app, dial in the phone dialer:\n\n"
@@ -100,10 +101,8 @@ QVariantList StealthModeViewModel::features() const {
         entry.insert(QStringLiteral("picture"), QString::fromLatin1(row.picture));
         entry.insert(QStringLiteral("icon"), QString::fromLatin1(row.icon));
         entry.insert(QStringLiteral("color"), QColor::fromRgba(row.color));
-        entry.insert(QStringLiteral("title"),
-                     translated(row.title));
-        entry.insert(QStringLiteral("text"),
-                     translated(row.text));
+        entry.insert(QStringLiteral("title"), translated(row.title));
+        entry.insert(QStringLiteral("text"), translated(row.text));
         rows.append(entry);
     }
     return rows;

@@ -27,8 +27,7 @@ QCoro::Task<void> UnavailableStealthChannel::disable() {
 }
 
 const Provider<std::shared_ptr<StealthChannel>> stealthChannelProvider{
-    QStringLiteral("stealthChannelProvider"),
-    [](Ref) -> std::shared_ptr<StealthChannel> {
+    QStringLiteral("stealthChannelProvider"), [](Ref) -> std::shared_ptr<StealthChannel> {
         return std::make_shared<UnavailableStealthChannel>();
     }};
 
