@@ -2,6 +2,10 @@
 // dialog over the stealth screen, and the calculator in the middle of a sum.
 #include <QQuickItem>
 
+#include "app.h"
+#include "core/container/provider_container.h"
+#include "features/stealth/services/stealth_channel.h"
+#include "fixtures/fake_stealth_channel.h"
 #include "fixtures/journey.h"
 #include "screen_states.h"
 
@@ -19,6 +23,21 @@ const ScreenStateRegistration stealthConfirm{ScreenState{
         return journey.waitForVisible(QStringLiteral("stealthSwitchTrack")) != nullptr &&
                journey.click(QStringLiteral("stealthSwitch")) &&
                journey.waitForVisible(QStringLiteral("dialogAccept")) != nullptr;
+    }}};
+
+// Stealth mode on (a platform component that says so): the violet card and
+// the launch code.
+const ScreenStateRegistration stealthOn{ScreenState{
+    QStringLiteral("stealth-on"), QStringLiteral("/stealth"), true,
+    [](Journey &journey) {
+        auto channel = std::make_shared<corvane::test::FakeStealthChannel>();
+        channel->status = true;
+        journey.app()->container()->overrideWithValue(
+            corvane::stealthChannelProvider, std::shared_ptr<corvane::StealthChannel>(channel));
+        return true;
+    },
+    [](Journey &journey) {
+        return journey.waitForVisible(QStringLiteral("stealthCodeBox")) != nullptr;
     }}};
 
 // "1234 + 56" typed: the pending sum above the second number.
