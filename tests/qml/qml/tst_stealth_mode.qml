@@ -41,6 +41,8 @@ Item {
         }
 
         function cleanup() {
+            root.width = 480;
+            root.height = 820;
             if (main)
                 main.destroy();
             main = null;
@@ -238,8 +240,6 @@ Item {
             var last = child("stealthFeature3");
             var bottom = last.mapToItem(scroller, 0, last.height).y;
             verify(bottom <= scroller.height, "the last row can be scrolled into view");
-            root.width = 480;
-            root.height = 820;
         }
     }
 }
