@@ -10,10 +10,6 @@
 namespace corvane::plans {
 namespace {
 
-QString tr(const char *text) {
-    return QCoreApplication::translate("PlanRules", text);
-}
-
 // The value of the first key present and not null.
 const JsonValue *firstPresent(const JsonObject &answer, const char *key, const char *other) {
     for (const char *name : {key, other}) {
@@ -70,11 +66,11 @@ QString priceText(double price) {
 }
 
 QString planLine(const PlanModel &plan) {
-    return tr("%1 days · %2 devices").arg(plan.durationDays).arg(plan.maxDevices);
+    return QCoreApplication::translate("PlanRules", "%1 days · %2 devices").arg(plan.durationDays).arg(plan.maxDevices);
 }
 
 QString periodText(const PlanModel &plan) {
-    return tr("/ %1d").arg(plan.durationDays);
+    return QCoreApplication::translate("PlanRules", "/ %1d").arg(plan.durationDays);
 }
 
 QString filterPromoCode(const QString &text) {

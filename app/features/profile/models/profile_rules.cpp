@@ -10,10 +10,6 @@
 namespace corvane::profile {
 namespace {
 
-QString tr(const char *text) {
-    return QCoreApplication::translate("ProfileRules", text);
-}
-
 bool active(const std::optional<SubscriptionModel> &subscription, const QDateTime &now) {
     return subscription.has_value() && subscription->isActive(now);
 }
@@ -23,31 +19,31 @@ bool active(const std::optional<SubscriptionModel> &subscription, const QDateTim
 QString planLabel(const std::optional<UserModel> &user,
                   const std::optional<SubscriptionModel> &subscription, const QDateTime &now) {
     if (user && user->isVipSecret) {
-        return tr("👑 VIP — unlimited");
+        return QCoreApplication::translate("ProfileRules", "👑 VIP — unlimited");
     }
     if (active(subscription, now)) {
         const QString plan = subscription->planName && !subscription->planName->trimmed().isEmpty()
                                  ? *subscription->planName
                                  : QStringLiteral("Pro");
-        return tr("%1 · %2 days left").arg(plan).arg(subscription->daysLeft(now));
+        return QCoreApplication::translate("ProfileRules", "%1 · %2 days left").arg(plan).arg(subscription->daysLeft(now));
     }
-    return tr("Free plan · 0 days left");
+    return QCoreApplication::translate("ProfileRules", "Free plan · 0 days left");
 }
 
 SubscriptionBadge subscriptionBadge(bool vip, const std::optional<SubscriptionModel> &subscription,
                                     const QDateTime &now) {
     if (vip) {
-        return {tr("VIP active"), BadgeKind::VipActive};
+        return {QCoreApplication::translate("ProfileRules", "VIP active"), BadgeKind::VipActive};
     }
     if (active(subscription, now)) {
-        return {tr("Active"), BadgeKind::Active};
+        return {QCoreApplication::translate("ProfileRules", "Active"), BadgeKind::Active};
     }
-    return {tr("Inactive"), BadgeKind::Inactive};
+    return {QCoreApplication::translate("ProfileRules", "Inactive"), BadgeKind::Inactive};
 }
 
 QString subscriptionButtonText(const std::optional<SubscriptionModel> &subscription,
                                const QDateTime &now) {
-    return active(subscription, now) ? tr("Renew subscription") : tr("Buy subscription");
+    return active(subscription, now) ? QCoreApplication::translate("ProfileRules", "Renew subscription") : QCoreApplication::translate("ProfileRules", "Buy subscription");
 }
 
 QString avatarLetter(const QString &firstName) {
