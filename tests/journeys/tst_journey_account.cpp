@@ -83,16 +83,26 @@ QStringList visibleTexts(Journey &journey) {
 
 // The profile's own texts in English: none may show once Russian is chosen.
 const QStringList kEnglishTexts = {
-    QStringLiteral("Profile"),         QStringLiteral("Language"),
-    QStringLiteral("Notifications"),   QStringLiteral("Route Guard"),
-    QStringLiteral("Clean Mode"),      QStringLiteral("Web Account"),
-    QStringLiteral("Referral Program"), QStringLiteral("Traffic Statistics"),
-    QStringLiteral("Stealth Mode"),    QStringLiteral("Split Tunneling"),
-    QStringLiteral("Connection Doctor"), QStringLiteral("Share connection"),
-    QStringLiteral("Support"),         QStringLiteral("Privacy Policy"),
-    QStringLiteral("Sign Out"),        QStringLiteral("Subscription"),
-    QStringLiteral("Active"),          QStringLiteral("Renew subscription"),
-    QStringLiteral("English"),         QStringLiteral("Regions"),
+    QStringLiteral("Profile"),
+    QStringLiteral("Language"),
+    QStringLiteral("Notifications"),
+    QStringLiteral("Route Guard"),
+    QStringLiteral("Clean Mode"),
+    QStringLiteral("Web Account"),
+    QStringLiteral("Referral Program"),
+    QStringLiteral("Traffic Statistics"),
+    QStringLiteral("Stealth Mode"),
+    QStringLiteral("Split Tunneling"),
+    QStringLiteral("Connection Doctor"),
+    QStringLiteral("Share connection"),
+    QStringLiteral("Support"),
+    QStringLiteral("Privacy Policy"),
+    QStringLiteral("Sign Out"),
+    QStringLiteral("Subscription"),
+    QStringLiteral("Active"),
+    QStringLiteral("Renew subscription"),
+    QStringLiteral("English"),
+    QStringLiteral("Regions"),
     QStringLiteral("Keys"),
     QStringLiteral("Setting will be saved and used to filter ads and trackers."),
     QStringLiteral("Blocking internet after a VPN interruption is not yet available on Windows."),
@@ -106,9 +116,9 @@ bool allRussian(Journey &journey, QString *offending) {
             return false;
         }
     }
-    for (const QString &expected : {QStringLiteral("Профиль"), QStringLiteral("Язык"),
-                                    QStringLiteral("Русский"), QStringLiteral("Чистый режим"),
-                                    QStringLiteral("Выйти"), QStringLiteral("Подписка")}) {
+    for (const QString &expected :
+         {QStringLiteral("Профиль"), QStringLiteral("Язык"), QStringLiteral("Русский"),
+          QStringLiteral("Чистый режим"), QStringLiteral("Выйти"), QStringLiteral("Подписка")}) {
         if (!texts.contains(expected)) {
             *offending = QStringLiteral("missing: ") + expected;
             return false;
@@ -151,17 +161,18 @@ private slots:
 void JourneyAccountTest::profileShowsTheDemoAccount() {
     Journey journey;
     JOURNEY_VERIFY(journey, openProfile(journey));
-    JOURNEY_VERIFY(journey, journey.waitUntil(
-                                [&] { return textOf(journey, "profileName") == "Demo"; },
-                                QStringLiteral("the profile names the demo account")));
+    JOURNEY_VERIFY(journey,
+                   journey.waitUntil([&] { return textOf(journey, "profileName") == "Demo"; },
+                                     QStringLiteral("the profile names the demo account")));
     QCOMPARE(textOf(journey, "avatarLetter"), QStringLiteral("D"));
     QCOMPARE(textOf(journey, "profileIdLine"), QStringLiteral("ID 42 · demo@corvane.test"));
-    JOURNEY_VERIFY(journey, journey.waitUntil(
-                                [&] {
-                                    return textOf(journey, "profileStatusLine")
-                                        .startsWith(QStringLiteral("Trial · "));
-                                },
-                                QStringLiteral("the trial plan in the status line")));
+    JOURNEY_VERIFY(
+        journey,
+        journey.waitUntil(
+            [&] {
+                return textOf(journey, "profileStatusLine").startsWith(QStringLiteral("Trial · "));
+            },
+            QStringLiteral("the trial plan in the status line")));
     QVERIFY(journey.findVisible(QStringLiteral("subscriptionCard")) != nullptr);
     QVERIFY(journey.findVisible(QStringLiteral("retryProfileButton")) == nullptr);
     QVERIFY(journey.findAccessible(QAccessible::Button, QStringLiteral("Share connection")));
@@ -171,9 +182,9 @@ void JourneyAccountTest::profileShowsTheDemoAccount() {
     JOURNEY_VERIFY(journey, reveal(journey, QStringLiteral("referralRow")));
     JOURNEY_VERIFY(journey, journey.click(QStringLiteral("referralRow")));
     JOURNEY_VERIFY(journey, journey.waitForLocation(QStringLiteral("/referral")));
-    JOURNEY_VERIFY(journey, journey.waitUntil(
-                                [&] { return textOf(journey, "referralCode") == "DEMO42"; },
-                                QStringLiteral("the demo account's referral code")));
+    JOURNEY_VERIFY(journey,
+                   journey.waitUntil([&] { return textOf(journey, "referralCode") == "DEMO42"; },
+                                     QStringLiteral("the demo account's referral code")));
 }
 
 void JourneyAccountTest::russianEverywhereAtOnceAndAfterARestart() {
@@ -181,15 +192,15 @@ void JourneyAccountTest::russianEverywhereAtOnceAndAfterARestart() {
     JOURNEY_VERIFY(journey, openProfile(journey));
     JOURNEY_VERIFY(journey, journey.waitForRest());
     JOURNEY_VERIFY(journey, journey.click(QStringLiteral("languageRow")));
-    JOURNEY_VERIFY(journey, journey.waitForVisible(QStringLiteral("russianLanguageRow")) != nullptr);
+    JOURNEY_VERIFY(journey,
+                   journey.waitForVisible(QStringLiteral("russianLanguageRow")) != nullptr);
     JOURNEY_VERIFY(journey, journey.waitForRest());
     JOURNEY_VERIFY(journey, journey.click(QStringLiteral("russianLanguageRow")));
-    JOURNEY_VERIFY(journey, journey.waitUntil(
-                                [&] {
-                                    return journey.findVisible(QStringLiteral("languageDialog")) ==
-                                           nullptr;
-                                },
-                                QStringLiteral("the dialog closes")));
+    JOURNEY_VERIFY(
+        journey,
+        journey.waitUntil(
+            [&] { return journey.findVisible(QStringLiteral("languageDialog")) == nullptr; },
+            QStringLiteral("the dialog closes")));
     QString offending;
     JOURNEY_VERIFY(journey, journey.waitUntil([&] { return allRussian(journey, &offending); },
                                               QStringLiteral("every text in Russian")));
@@ -211,13 +222,14 @@ void JourneyAccountTest::cleanModeOffReachesTheNextConnection() {
     JOURNEY_VERIFY(journey, openProfile(journey));
     JOURNEY_VERIFY(journey, reveal(journey, QStringLiteral("cleanModeSwitch")));
     QQuickItem *cleanMode = journey.findVisible(QStringLiteral("cleanModeSwitch"));
-    JOURNEY_VERIFY(journey, journey.waitUntil([&] { return cleanMode->property("checked").toBool(); },
-                                              QStringLiteral("Clean Mode starts on")));
+    JOURNEY_VERIFY(journey,
+                   journey.waitUntil([&] { return cleanMode->property("checked").toBool(); },
+                                     QStringLiteral("Clean Mode starts on")));
     JOURNEY_VERIFY(journey, journey.click(QStringLiteral("cleanModeSwitch")));
     JOURNEY_VERIFY(journey, journey.waitUntil(
                                 [&] {
-                                    return journey.storedValue(QStringLiteral("setting_ad_blocker")) ==
-                                           QStringLiteral("false");
+                                    return journey.storedValue(QStringLiteral(
+                                               "setting_ad_blocker")) == QStringLiteral("false");
                                 },
                                 QStringLiteral("Clean Mode off is stored")));
     QVERIFY(!cleanMode->property("checked").toBool());
@@ -243,7 +255,8 @@ void JourneyAccountTest::promoCodeAddsItsDays() {
     int before = -1;
     JOURNEY_VERIFY(journey, journey.waitUntil(
                                 [&] {
-                                    const auto match = days.match(textOf(journey, "profileStatusLine"));
+                                    const auto match =
+                                        days.match(textOf(journey, "profileStatusLine"));
                                     before = match.hasMatch() ? match.captured(1).toInt() : -1;
                                     return before >= 0;
                                 },
@@ -258,21 +271,22 @@ void JourneyAccountTest::promoCodeAddsItsDays() {
     JOURNEY_VERIFY(journey, journey.waitForVisible(QStringLiteral("validatedCard")) != nullptr);
     JOURNEY_VERIFY(journey, journey.click(QStringLiteral("promoButton")));
     JOURNEY_VERIFY(journey, journey.waitForLocation(QStringLiteral("/profile")));
-    JOURNEY_VERIFY(journey, journey.waitUntil(
-                                [&] {
-                                    const auto match = days.match(textOf(journey, "profileStatusLine"));
-                                    return match.hasMatch() && match.captured(1).toInt() == before + 7;
-                                },
-                                QStringLiteral("seven more days on the profile")));
+    JOURNEY_VERIFY(journey,
+                   journey.waitUntil(
+                       [&] {
+                           const auto match = days.match(textOf(journey, "profileStatusLine"));
+                           return match.hasMatch() && match.captured(1).toInt() == before + 7;
+                       },
+                       QStringLiteral("seven more days on the profile")));
 }
 
 void JourneyAccountTest::emailIsBoundWithTheCodeFromTheFake() {
     Journey journey;
     JOURNEY_VERIFY(journey, openProfile(journey));
     JOURNEY_VERIFY(journey, reveal(journey, QStringLiteral("emailRow")));
-    JOURNEY_VERIFY(journey, journey.waitUntil(
-                                [&] { return journey.findVisible("emailRow")->isEnabled(); },
-                                QStringLiteral("the e-mail row is enabled")));
+    JOURNEY_VERIFY(journey,
+                   journey.waitUntil([&] { return journey.findVisible("emailRow")->isEnabled(); },
+                                     QStringLiteral("the e-mail row is enabled")));
     JOURNEY_VERIFY(journey, journey.click(QStringLiteral("emailRow")));
     JOURNEY_VERIFY(journey, journey.waitForVisible(QStringLiteral("bindEmailField")) != nullptr);
     JOURNEY_VERIFY(journey, journey.waitForRest());
@@ -287,9 +301,9 @@ void JourneyAccountTest::emailIsBoundWithTheCodeFromTheFake() {
     JOURNEY_VERIFY(journey, journey.click(QStringLiteral("bindCodeField")));
     JOURNEY_VERIFY(journey, journey.typeText(code));
     JOURNEY_VERIFY(journey, journey.click(QStringLiteral("bindEmailButton")));
-    JOURNEY_VERIFY(journey, journey.waitUntil(
-                                [&] { return journey.findVisible("bindEmailField") == nullptr; },
-                                QStringLiteral("the sheet closes")));
+    JOURNEY_VERIFY(
+        journey, journey.waitUntil([&] { return journey.findVisible("bindEmailField") == nullptr; },
+                                   QStringLiteral("the sheet closes")));
     JOURNEY_VERIFY(journey, journey.waitUntil(
                                 [&] {
                                     return textOf(journey, "profileIdLine") ==
@@ -305,9 +319,9 @@ void JourneyAccountTest::signOutThenThePartnerSeesOnlyItsOwnData() {
     // The first account's referral code is read and kept.
     journey.router()->push(QStringLiteral("/referral"));
     JOURNEY_VERIFY(journey, journey.waitForLocation(QStringLiteral("/referral")));
-    JOURNEY_VERIFY(journey, journey.waitUntil(
-                                [&] { return textOf(journey, "referralCode") == "DEMO42"; },
-                                QStringLiteral("the demo account's referral code")));
+    JOURNEY_VERIFY(journey,
+                   journey.waitUntil([&] { return textOf(journey, "referralCode") == "DEMO42"; },
+                                     QStringLiteral("the demo account's referral code")));
     journey.router()->go(QStringLiteral("/profile"));
     JOURNEY_VERIFY(journey, journey.waitForLocation(QStringLiteral("/profile")));
     JOURNEY_VERIFY(journey, reveal(journey, QStringLiteral("signOutButton")));
@@ -324,17 +338,18 @@ void JourneyAccountTest::signOutThenThePartnerSeesOnlyItsOwnData() {
 
     journey.router()->go(QStringLiteral("/profile"));
     JOURNEY_VERIFY(journey, journey.waitForLocation(QStringLiteral("/profile")));
-    JOURNEY_VERIFY(journey, journey.waitUntil(
-                                [&] { return textOf(journey, "profileName") == "Petra"; },
-                                QStringLiteral("the partner's name")));
+    JOURNEY_VERIFY(journey,
+                   journey.waitUntil([&] { return textOf(journey, "profileName") == "Petra"; },
+                                     QStringLiteral("the partner's name")));
     JOURNEY_VERIFY(journey, journey.waitForRest());
     JOURNEY_VERIFY(journey, journey.click(QStringLiteral("referralRow")));
     JOURNEY_VERIFY(journey, journey.waitForLocation(QStringLiteral("/referral")));
     JOURNEY_VERIFY(journey, journey.waitUntil(
                                 [&] {
                                     return textOf(journey, "partnerShare") ==
-                                           QStringLiteral("Your share: 20% of every payment from "
-                                                          "invited users");
+                                           QStringLiteral(
+                                               "Your share: 20% of every payment from "
+                                               "invited users");
                                 },
                                 QStringLiteral("the partner view with its share")));
     JOURNEY_VERIFY(journey, journey.waitForRest());
@@ -346,7 +361,8 @@ void JourneyAccountTest::signOutThenThePartnerSeesOnlyItsOwnData() {
     QVERIFY(texts.contains(QStringLiteral("4820 ₽")));
     QVERIFY(texts.contains(QStringLiteral("Status: approved")));
     for (const QString &text : texts) {
-        QVERIFY2(!text.contains(QStringLiteral("DEMO42")) && !text.contains(QStringLiteral("Demo")) &&
+        QVERIFY2(!text.contains(QStringLiteral("DEMO42")) &&
+                     !text.contains(QStringLiteral("Demo")) &&
                      !text.contains(QStringLiteral("demo@corvane.test")),
                  qPrintable(text));
     }

@@ -18,9 +18,12 @@
 #include <memory>
 
 #include "app.h"
+#include "core/api/vpn_api_providers.h"
 #include "core/constants/storage.h"
 #include "core/container/provider_container.h"
 #include "core/http/http_client_provider.h"
+#include "core/platform/clipboard.h"
+#include "core/platform/link_opener.h"
 #include "core/providers/locale_provider.h"
 #include "core/providers/onboarding_provider.h"
 #include "core/storage/in_memory_secure_store.h"
@@ -30,9 +33,6 @@
 #include "features/auth/screens/telegram_code_view_model.h"
 #include "features/auth/services/device_service.h"
 #include "features/auth/services/telegram_login_tunnel.h"
-#include "core/api/vpn_api_providers.h"
-#include "core/platform/clipboard.h"
-#include "core/platform/link_opener.h"
 #include "features/referral/providers/referral_providers.h"
 #include "fixtures/platform_fakes.h"
 #include "fixtures/service_fake_fixture.h"
@@ -321,7 +321,9 @@ public:
         }
         return links;
     }
-    Q_INVOKABLE QString clipboardText() const { return m_clipboard ? m_clipboard->text() : QString(); }
+    Q_INVOKABLE QString clipboardText() const {
+        return m_clipboard ? m_clipboard->text() : QString();
+    }
     // The next answer to apiPath, as JSON text.
     Q_INVOKABLE void answerService(const QString &apiPath, int status, const QString &json) {
         serviceFake().script(QStringLiteral("/api") + apiPath,

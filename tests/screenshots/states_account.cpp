@@ -36,8 +36,8 @@ bool tapProfileRow(Journey &journey, const QString &row, const QString &shows) {
                    return name != nullptr && name->property("text") == QStringLiteral("Demo");
                },
                QStringLiteral("the account is read")) &&
-           reveal(journey, row) && journey.click(row) &&
-           journey.waitForVisible(shows) != nullptr && journey.waitForRest();
+           reveal(journey, row) && journey.click(row) && journey.waitForVisible(shows) != nullptr &&
+           journey.waitForRest();
 }
 
 bool typePromo(Journey &journey, const QString &code, const QString &shows) {
@@ -47,79 +47,89 @@ bool typePromo(Journey &journey, const QString &code, const QString &shows) {
 }
 
 const ScreenStateRegistration profileSettings{ScreenState{
-    QStringLiteral("profile-settings"), QStringLiteral("/profile"), true, {},
-    [](Journey &journey) { return reveal(journey, QStringLiteral("signOutButton")); }}};
-
-const ScreenStateRegistration profileLanguage{ScreenState{
-    QStringLiteral("profile-language-dialog"), QStringLiteral("/profile"), true, {},
-    [](Journey &journey) {
-        return tapProfileRow(journey, QStringLiteral("languageRow"),
-                             QStringLiteral("russianLanguageRow"));
+    QStringLiteral("profile-settings"), QStringLiteral("/profile"), true, {}, [](Journey &journey) {
+        return reveal(journey, QStringLiteral("signOutButton"));
     }}};
 
+const ScreenStateRegistration profileLanguage{
+    ScreenState{QStringLiteral("profile-language-dialog"),
+                QStringLiteral("/profile"),
+                true,
+                {},
+                [](Journey &journey) {
+                    return tapProfileRow(journey, QStringLiteral("languageRow"),
+                                         QStringLiteral("russianLanguageRow"));
+                }}};
+
 const ScreenStateRegistration profileTelegram{ScreenState{
-    QStringLiteral("profile-telegram-sheet"), QStringLiteral("/profile"), true, {},
+    QStringLiteral("profile-telegram-sheet"),
+    QStringLiteral("/profile"),
+    true,
+    {},
     [](Journey &journey) {
         return tapProfileRow(journey, QStringLiteral("telegramRow"), QStringLiteral("boundName"));
     }}};
 
-const ScreenStateRegistration profileTelegramUnbound{ScreenState{
-    QStringLiteral("profile-telegram-sheet-unbound"), QStringLiteral("/profile"), true,
-    [](Journey &journey) {
-        journey.service().service.world().demoAccount().telegramBound = false;
-        return true;
-    },
-    [](Journey &journey) {
-        return tapProfileRow(journey, QStringLiteral("telegramRow"),
-                             QStringLiteral("openBotButton"));
-    }}};
+const ScreenStateRegistration profileTelegramUnbound{
+    ScreenState{QStringLiteral("profile-telegram-sheet-unbound"), QStringLiteral("/profile"), true,
+                [](Journey &journey) {
+                    journey.service().service.world().demoAccount().telegramBound = false;
+                    return true;
+                },
+                [](Journey &journey) {
+                    return tapProfileRow(journey, QStringLiteral("telegramRow"),
+                                         QStringLiteral("openBotButton"));
+                }}};
 
 const ScreenStateRegistration profileEmail{ScreenState{
-    QStringLiteral("profile-email-sheet"), QStringLiteral("/profile"), true, {},
+    QStringLiteral("profile-email-sheet"),
+    QStringLiteral("/profile"),
+    true,
+    {},
     [](Journey &journey) {
         return tapProfileRow(journey, QStringLiteral("emailRow"), QStringLiteral("bindEmailField"));
     }}};
 
-const ScreenStateRegistration profileEmailCode{ScreenState{
-    QStringLiteral("profile-email-sheet-code"), QStringLiteral("/profile"), true, {},
-    [](Journey &journey) {
-        return tapProfileRow(journey, QStringLiteral("emailRow"),
-                             QStringLiteral("bindEmailField")) &&
-               journey.click(QStringLiteral("bindEmailField")) &&
-               journey.typeText(QStringLiteral("new@corvane.test")) &&
-               journey.pressKey(Qt::Key_Return) &&
-               journey.waitForVisible(QStringLiteral("bindCodeField")) != nullptr;
-    }}};
+const ScreenStateRegistration profileEmailCode{
+    ScreenState{QStringLiteral("profile-email-sheet-code"),
+                QStringLiteral("/profile"),
+                true,
+                {},
+                [](Journey &journey) {
+                    return tapProfileRow(journey, QStringLiteral("emailRow"),
+                                         QStringLiteral("bindEmailField")) &&
+                           journey.click(QStringLiteral("bindEmailField")) &&
+                           journey.typeText(QStringLiteral("new@corvane.test")) &&
+                           journey.pressKey(Qt::Key_Return) &&
+                           journey.waitForVisible(QStringLiteral("bindCodeField")) != nullptr;
+                }}};
 
 const ScreenStateRegistration plansSelected{ScreenState{
-    QStringLiteral("plans-selected"), QStringLiteral("/plans"), true, {},
-    [](Journey &journey) {
+    QStringLiteral("plans-selected"), QStringLiteral("/plans"), true, {}, [](Journey &journey) {
         return journey.waitForVisible(QStringLiteral("planCard1")) != nullptr &&
                journey.waitForRest() && journey.click(QStringLiteral("planCard1"));
     }}};
 
 const ScreenStateRegistration promoValid{ScreenState{
-    QStringLiteral("promo-valid"), QStringLiteral("/promo"), true, {},
-    [](Journey &journey) {
+    QStringLiteral("promo-valid"), QStringLiteral("/promo"), true, {}, [](Journey &journey) {
         return typePromo(journey, QStringLiteral("WELCOME7"), QStringLiteral("validatedCard"));
     }}};
 
 const ScreenStateRegistration promoInvalid{ScreenState{
-    QStringLiteral("promo-invalid"), QStringLiteral("/promo"), true, {},
-    [](Journey &journey) {
+    QStringLiteral("promo-invalid"), QStringLiteral("/promo"), true, {}, [](Journey &journey) {
         return typePromo(journey, QStringLiteral("NOPE99"), QStringLiteral("promoError"));
     }}};
 
-const ScreenStateRegistration referralPartner{ScreenState{
-    QStringLiteral("referral-partner"), QStringLiteral("/referral"), true,
-    [](Journey &journey) {
-        corvane::fake::DemoWorld &world = journey.service().service.world();
-        world.demoAccount().partnerRecord =
-            world.account(corvane::fake::DemoWorld::partnerUserId())->partnerRecord;
-        return true;
-    },
-    [](Journey &journey) {
-        return journey.waitForVisible(QStringLiteral("partnerShare")) != nullptr;
-    }}};
+const ScreenStateRegistration referralPartner{
+    ScreenState{QStringLiteral("referral-partner"), QStringLiteral("/referral"), true,
+                [](Journey &journey) {
+                    corvane::fake::DemoWorld &world = journey.service().service.world();
+                    world.demoAccount().partnerRecord =
+                        world.account(corvane::fake::DemoWorld::partnerUserId())->partnerRecord;
+                    return true;
+                },
+                [](Journey &journey) {
+                    return journey.waitForVisible(QStringLiteral("partnerShare")) != nullptr;
+                }}};
 
 }  // namespace

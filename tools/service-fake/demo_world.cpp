@@ -819,8 +819,8 @@ FakeAnswer DemoWorld::handleAccount(const RecordedRequest &request, const QStrin
                 if (!subscribed) {
                     account.subscriptionStatus = QStringLiteral("active");
                 }
-                return ok(JsonObject{{QStringLiteral("ok"), true},
-                                     {QStringLiteral("bonus_days"), 3}});
+                return ok(
+                    JsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("bonus_days"), 3}});
             }
             return ok(JsonObject{{QStringLiteral("valid"), true},
                                  {QStringLiteral("bonus_days"), 3},

@@ -70,29 +70,29 @@ private slots:
             << true << true << QString() << 0.0 << QString() << "👑 VIP — unlimited" << vip
             << "Buy subscription";
         QTest::newRow("VIP with an active one")
-            << true << true << "active" << 10.0 << "Year" << "👑 VIP — unlimited" << vip
-            << "Renew subscription";
+            << true << true << "active" << 10.0 << "Year"
+            << "👑 VIP — unlimited" << vip << "Renew subscription";
         QTest::newRow("active, no plan name, 3.5 days")
             << true << false << "active" << 3.5 << QString() << "Pro · 3 days left" << active
             << "Renew subscription";
         QTest::newRow("trial counts as active")
-            << true << false << "trial" << 6.2 << "Trial" << "Trial · 6 days left" << active
-            << "Renew subscription";
+            << true << false << "trial" << 6.2 << "Trial"
+            << "Trial · 6 days left" << active << "Renew subscription";
         QTest::newRow("blank plan name reads Pro")
-            << true << false << "active" << 1.0 << "  " << "Pro · 1 days left" << active
-            << "Renew subscription";
+            << true << false << "active" << 1.0 << "  "
+            << "Pro · 1 days left" << active << "Renew subscription";
         QTest::newRow("active status but expired")
-            << true << false << "active" << -0.5 << "Month" << "Free plan · 0 days left"
-            << inactive << "Buy subscription";
+            << true << false << "active" << -0.5 << "Month"
+            << "Free plan · 0 days left" << inactive << "Buy subscription";
         QTest::newRow("expired status")
-            << true << false << "expired" << 5.0 << "Month" << "Free plan · 0 days left"
-            << inactive << "Buy subscription";
+            << true << false << "expired" << 5.0 << "Month"
+            << "Free plan · 0 days left" << inactive << "Buy subscription";
         QTest::newRow("no subscription")
             << true << false << QString() << 0.0 << QString() << "Free plan · 0 days left"
             << inactive << "Buy subscription";
         QTest::newRow("no user, active subscription")
-            << false << false << "active" << 2.5 << "Month" << "Month · 2 days left" << active
-            << "Renew subscription";
+            << false << false << "active" << 2.5 << "Month"
+            << "Month · 2 days left" << active << "Renew subscription";
     }
     void planLabelAndBadge() {
         QFETCH(bool, hasUser);
@@ -103,8 +103,8 @@ private slots:
         QFETCH(QString, label);
         QFETCH(int, badge);
         QFETCH(QString, button);
-        const auto sub = subscription(
-            status, daysLeft, plan.isNull() ? std::nullopt : std::optional<QString>(plan));
+        const auto sub = subscription(status, daysLeft,
+                                      plan.isNull() ? std::nullopt : std::optional<QString>(plan));
         QCOMPARE(profile::planLabel(user(hasUser, vip), sub, kNow), label);
         QCOMPARE(int(profile::subscriptionBadge(vip, sub, kNow).kind), badge);
         QCOMPARE(profile::subscriptionButtonText(sub, kNow), button);
@@ -122,8 +122,7 @@ private slots:
         QCOMPARE(profile::emailSubtitle(account), QStringLiteral("a@b.c · не подтверждена"));
         account->emailVerified = true;
         QCOMPARE(profile::emailSubtitle(account), QStringLiteral("a@b.c · подтверждена"));
-        QCOMPARE(profile::emailSubtitle(std::nullopt),
-                 QStringLiteral("Привязать почту для входа"));
+        QCOMPARE(profile::emailSubtitle(std::nullopt), QStringLiteral("Привязать почту для входа"));
     }
 
     void telegramRow_data() {
@@ -141,16 +140,16 @@ private slots:
         QTest::newRow("reload keeps the spinner")
             << true << false << QByteArray(R"({"bound": false})") << loading << QString();
         QTest::newRow("failed") << false << true << QByteArray() << error << "—";
-        QTest::newRow("failed reload") << false << true << QByteArray(R"({"bound": true})")
-                                       << error << "—";
+        QTest::newRow("failed reload")
+            << false << true << QByteArray(R"({"bound": true})") << error << "—";
         QTest::newRow("bound with a user name")
             << false << false
-            << QByteArray(R"({"bound": true, "telegram": {"username": "corvane_demo"}})")
-            << bound << "@corvane_demo";
+            << QByteArray(R"({"bound": true, "telegram": {"username": "corvane_demo"}})") << bound
+            << "@corvane_demo";
         QTest::newRow("bound without a name")
             << false << false << QByteArray(R"({"bound": true})") << bound << "Привязан";
-        QTest::newRow("not bound") << false << false << QByteArray(R"({"bound": false})")
-                                   << unbound << "Не привязан";
+        QTest::newRow("not bound")
+            << false << false << QByteArray(R"({"bound": false})") << unbound << "Не привязан";
     }
     void telegramRow() {
         QFETCH(bool, loading);
@@ -243,20 +242,27 @@ private slots:
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("line");
         QTest::newRow("text price 199.00")
-            << QByteArray(R"({"id": 1, "name": "Month", "duration_days": 30, "price": "199.00", "max_devices": 3})")
-            << true << false << "199₽" << "30 days · 3 devices";
+            << QByteArray(
+                   R"({"id": 1, "name": "Month", "duration_days": 30, "price": "199.00", "max_devices": 3})")
+            << true << false << "199₽"
+            << "30 days · 3 devices";
         QTest::newRow("price 0 is hidden")
-            << QByteArray(R"({"id": 2, "name": "Trial", "duration_days": 7, "price": 0})")
-            << false << false << "0₽" << "7 days · 1 devices";
+            << QByteArray(R"({"id": 2, "name": "Trial", "duration_days": 7, "price": 0})") << false
+            << false << "0₽"
+            << "7 days · 1 devices";
         QTest::newRow("' Standard ' is popular")
             << QByteArray(R"({"id": 3, "name": " Standard ", "duration_days": 90, "price": 499})")
-            << true << true << "499₽" << "90 days · 1 devices";
+            << true << true << "499₽"
+            << "90 days · 1 devices";
         QTest::newRow("a half rounds up")
             << QByteArray(R"({"id": 4, "name": "STANDARD", "duration_days": 30, "price": 199.5})")
-            << true << true << "200₽" << "30 days · 1 devices";
+            << true << true << "200₽"
+            << "30 days · 1 devices";
         QTest::newRow("below a half rounds down")
-            << QByteArray(R"({"id": 5, "name": "Standard plus", "duration_days": 30, "price": 99.49})")
-            << true << false << "99₽" << "30 days · 1 devices";
+            << QByteArray(
+                   R"({"id": 5, "name": "Standard plus", "duration_days": 30, "price": 99.49})")
+            << true << false << "99₽"
+            << "30 days · 1 devices";
     }
     void planCards() {
         QFETCH(QByteArray, plan);
@@ -274,15 +280,22 @@ private slots:
     void promoFilter_data() {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("code");
-        QTest::newRow("lower case becomes capitals") << "welcome7" << "WELCOME7";
-        QTest::newRow("pasted with spaces") << "  WELCOME 7\n" << "WELCOME7";
-        QTest::newRow("cyrillic dropped") << "ПРОМОcode" << "CODE";
-        QTest::newRow("underscore and dash stay") << "a_b-c" << "A_B-C";
-        QTest::newRow("other signs dropped") << "sale#20!" << "SALE20";
-        QTest::newRow("cut to 32") << QString(40, QLatin1Char('x')) << QString(32, QLatin1Char('X'));
+        QTest::newRow("lower case becomes capitals") << "welcome7"
+                                                     << "WELCOME7";
+        QTest::newRow("pasted with spaces") << "  WELCOME 7\n"
+                                            << "WELCOME7";
+        QTest::newRow("cyrillic dropped") << "ПРОМОcode"
+                                          << "CODE";
+        QTest::newRow("underscore and dash stay") << "a_b-c"
+                                                  << "A_B-C";
+        QTest::newRow("other signs dropped") << "sale#20!"
+                                             << "SALE20";
+        QTest::newRow("cut to 32")
+            << QString(40, QLatin1Char('x')) << QString(32, QLatin1Char('X'));
         QTest::newRow("cut after filtering")
             << QString(" ") + QString(33, QLatin1Char('a')) << QString(32, QLatin1Char('A'));
-        QTest::newRow("nothing allowed") << "   " << "";
+        QTest::newRow("nothing allowed") << "   "
+                                         << "";
     }
     void promoFilter() {
         QFETCH(QString, input);
@@ -317,13 +330,13 @@ private slots:
         QTest::newRow("object without a message: by status")
             << 410 << QByteArray(R"({"detail": {"error_code": "x"}})")
             << "Срок действия промокода истёк";
-        QTest::newRow("detail text") << 400 << QByteArray(R"({"detail": "Bad code"})")
-                                     << "Bad code";
+        QTest::newRow("detail text")
+            << 400 << QByteArray(R"({"detail": "Bad code"})") << "Bad code";
         QTest::newRow("validation list")
             << 422 << QByteArray(R"({"detail": [{"loc": ["body", "code"], "msg": "too long"}]})")
             << "too long";
-        QTest::newRow("list of texts") << 422 << QByteArray(R"({"detail": ["first", "second"]})")
-                                       << "first";
+        QTest::newRow("list of texts")
+            << 422 << QByteArray(R"({"detail": ["first", "second"]})") << "first";
         QTest::newRow("empty list: by status")
             << 409 << QByteArray(R"({"detail": []})") << "Этот промокод уже использован";
         QTest::newRow("404 without body") << 404 << QByteArray() << "Промокод не найден";
@@ -350,23 +363,33 @@ private slots:
         QTest::addColumn<QString>("success");
         QTest::addColumn<QString>("days");     // empty: no line
         QTest::addColumn<QString>("percent");  // empty: no line
-        QTest::newRow("bonus days") << QByteArray(R"({"bonus_days": 7})")
-                                    << "+7 дней добавлено к подписке" << "7" << "";
-        QTest::newRow("days fallback key") << QByteArray(R"({"days": "14"})")
-                                           << "+14 дней добавлено к подписке" << "14" << "";
+        QTest::newRow("bonus days")
+            << QByteArray(R"({"bonus_days": 7})") << "+7 дней добавлено к подписке"
+            << "7"
+            << "";
+        QTest::newRow("days fallback key")
+            << QByteArray(R"({"days": "14"})") << "+14 дней добавлено к подписке"
+            << "14"
+            << "";
         QTest::newRow("zero days, a discount")
-            << QByteArray(R"({"bonus_days": 0, "discount_pct": 15})")
-            << "Скидка 15% активирована" << "" << "15";
+            << QByteArray(R"({"bonus_days": 0, "discount_pct": 15})") << "Скидка 15% активирована"
+            << ""
+            << "15";
         QTest::newRow("zero as text is zero too")
             << QByteArray(R"({"bonus_days": "0", "percent": "0.0"})") << "Промокод применён"
-            << "" << "";
+            << ""
+            << "";
         QTest::newRow("null days fall back to days")
-            << QByteArray(R"({"bonus_days": null, "days": 3})")
-            << "+3 дней добавлено к подписке" << "3" << "";
-        QTest::newRow("neither") << QByteArray(R"({"ok": true})") << "Промокод применён" << ""
+            << QByteArray(R"({"bonus_days": null, "days": 3})") << "+3 дней добавлено к подписке"
+            << "3"
+            << "";
+        QTest::newRow("neither") << QByteArray(R"({"ok": true})") << "Промокод применён"
+                                 << ""
                                  << "";
-        QTest::newRow("fractional percent") << QByteArray(R"({"discount_pct": 12.5})")
-                                            << "Скидка 12.5% активирована" << "" << "12.5";
+        QTest::newRow("fractional percent")
+            << QByteArray(R"({"discount_pct": 12.5})") << "Скидка 12.5% активирована"
+            << ""
+            << "12.5";
     }
     void promoTexts() {
         QFETCH(QByteArray, answer);
@@ -386,8 +409,7 @@ private slots:
         QCOMPARE(plans::promoDescription(object(R"({"title": "T", "description": "D"})")),
                  QStringLiteral("D"));
         QCOMPARE(plans::promoDescription(object(R"({"title": "T"})")), QStringLiteral("T"));
-        QCOMPARE(plans::promoDescription(object(R"({})")),
-                 QStringLiteral("Промокод действителен"));
+        QCOMPARE(plans::promoDescription(object(R"({})")), QStringLiteral("Промокод действителен"));
     }
 
     void money_data() {
@@ -403,8 +425,7 @@ private slots:
         QTest::newRow("negative") << QByteArray(R"({"v": -20.5})") << "-20.50";
         QTest::newRow("inf as text stays") << QByteArray(R"({"v": "inf"})") << "inf";
         QTest::newRow("nan as text stays") << QByteArray(R"({"v": "nan"})") << "nan";
-        QTest::newRow("Infinity as text stays") << QByteArray(R"({"v": "Infinity"})")
-                                                << "Infinity";
+        QTest::newRow("Infinity as text stays") << QByteArray(R"({"v": "Infinity"})") << "Infinity";
         QTest::newRow("not a number") << QByteArray(R"({"v": "n/a"})") << "n/a";
     }
     void money() {
@@ -434,17 +455,24 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("link");  // empty: none
         QTest::addColumn<QString>("bonus");
-        QTest::newRow("full") << QByteArray(R"({"referral_code": "DEMO42", "bonus_days_per_referral": 10})")
-                              << true << "DEMO42" << "https://t.me/bot?start=ref_DEMO42" << "10";
-        QTest::newRow("no code, default bonus") << QByteArray(R"({})") << false << "—" << ""
+        QTest::newRow("full")
+            << QByteArray(R"({"referral_code": "DEMO42", "bonus_days_per_referral": 10})") << true
+            << "DEMO42"
+            << "https://t.me/bot?start=ref_DEMO42"
+            << "10";
+        QTest::newRow("no code, default bonus") << QByteArray(R"({})") << false << "—"
+                                                << ""
                                                 << "7";
         QTest::newRow("null code") << QByteArray(R"({"referral_code": null})") << false << "—"
-                                   << "" << "7";
+                                   << ""
+                                   << "7";
         QTest::newRow("blank code") << QByteArray(R"({"referral_code": "  "})") << false << "—"
-                                    << "" << "7";
+                                    << ""
+                                    << "7";
         QTest::newRow("a code that needs escaping")
             << QByteArray(R"({"referral_code": "A B&C"})") << true << "A B&C"
-            << "https://t.me/bot?start=ref_A%20B%26C" << "7";
+            << "https://t.me/bot?start=ref_A%20B%26C"
+            << "7";
     }
     void referralRecord() {
         QFETCH(QByteArray, stats);

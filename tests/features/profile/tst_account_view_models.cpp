@@ -3,10 +3,10 @@
 // mends of the faults the screens had (a failed setting write, a refused
 // link, a late close, a double unlink, a redeemed code that changed nothing).
 #include <QCoro/QCoroTimer>
-#include <QPointer>
-#include <QSignalSpy>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "app.h"
@@ -57,9 +57,9 @@ struct Account {
 
     explicit Account(qint64 userId = DemoWorld::demoUserId()) {
         fixture.service.world().setFixedCode(QStringLiteral("123456"));
-        store->setValues({{QString(StorageKeys::onboardingDone), QStringLiteral("true")},
-                          {QString(StorageKeys::accessToken),
-                           fixture.service.world().issueToken(userId)}});
+        store->setValues(
+            {{QString(StorageKeys::onboardingDone), QStringLiteral("true")},
+             {QString(StorageKeys::accessToken), fixture.service.world().issueToken(userId)}});
         container.overrideWithValue(secureStorageProvider, std::shared_ptr<SecureStore>(store));
         auto reader = [shared = store]() { return shared->read(StorageKeys::accessToken); };
         container.overrideWithValue(
@@ -145,7 +145,8 @@ private slots:
                                              : FakeAnswer::json(401, JsonObject{{"detail", "no"}});
         account.fixture.service.script(QStringLiteral("/api/me"), failure, 2);
         auto profile = account.open<ProfileViewModel>();
-        QVERIFY(QTest::qWaitFor([&] { return profile->readFailed() && profile->refreshEnabled(); }));
+        QVERIFY(
+            QTest::qWaitFor([&] { return profile->readFailed() && profile->refreshEnabled(); }));
         QCOMPARE(profile->statusLine(), QStringLiteral("Не удалось загрузить данные"));
         QCOMPARE(profile->name(), QStringLiteral("Профиль недоступен"));
         const qsizetype before = account.sent(QStringLiteral("/me")).size();
@@ -167,7 +168,8 @@ private slots:
     void cleanModeWriteFailureKeepsTheSwitch() {
         Account account;
         auto profile = account.open<ProfileViewModel>();
-        QVERIFY(QTest::qWaitFor([&] { return account.container.read(settingsProvider).adBlocker; }));
+        QVERIFY(
+            QTest::qWaitFor([&] { return account.container.read(settingsProvider).adBlocker; }));
         QVERIFY(profile->adBlocker());
 
         account.store->setWriteFailure(QStringLiteral("disk full"));
@@ -179,7 +181,8 @@ private slots:
 
         account.store->setWriteFailure(std::nullopt);
         profile->setAdBlocker(false);
-        QVERIFY(QTest::qWaitFor([&] { return !account.container.read(settingsProvider).adBlocker; }));
+        QVERIFY(
+            QTest::qWaitFor([&] { return !account.container.read(settingsProvider).adBlocker; }));
         QVERIFY(!profile->adBlocker());
         QCOMPARE(account.store->values().value(QStringLiteral("setting_ad_blocker")),
                  QStringLiteral("false"));
@@ -211,7 +214,8 @@ private slots:
         profile->openWebAccount();
         QCOMPARE(account.links->opened.size(), 1);
         QCOMPARE(account.clipboard->text(), account.links->opened.first().toString());
-        QVERIFY(account.takeSnack().contains(QStringLiteral("Could not open browser. Link copied: ")));
+        QVERIFY(
+            account.takeSnack().contains(QStringLiteral("Could not open browser. Link copied: ")));
         account.links->answer = true;
         profile->openPrivacyPolicy();
         QVERIFY(account.links->opened.last().toString().endsWith(QStringLiteral("/privacy")));
@@ -320,9 +324,8 @@ private slots:
         QFETCH(QString, error);
         Account account;
         if (!scriptedValidation.isEmpty()) {
-            account.fixture.service.script(
-                QStringLiteral("/api/promo/validate"),
-                FakeAnswer::json(200, parseJson(scriptedValidation)));
+            account.fixture.service.script(QStringLiteral("/api/promo/validate"),
+                                           FakeAnswer::json(200, parseJson(scriptedValidation)));
         }
         auto promo = account.open<PromoCodeViewModel>();
         promo->setCode(code);
@@ -423,8 +426,8 @@ private slots:
         QCOMPARE(account.sent(QStringLiteral("/referrals")).size(), referralReads);
 
         referral->refreshPartner();
-        QVERIFY(QTest::qWaitFor([&] { return referral->partnerError().isEmpty() &&
-                                             !referral->refreshing(); }));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return referral->partnerError().isEmpty() && !referral->refreshing(); }));
         QVERIFY(referral->partner());
     }
 
@@ -467,10 +470,10 @@ private slots:
         sheet->setEmail(QStringLiteral("  New.Address@Mail.Example "));
         sheet->submit();
         QVERIFY(QTest::qWaitFor([&] { return sheet->codeStep() && !sheet->busy(); }));
-        QCOMPARE(account.body(account.sent(QStringLiteral("/me/email/bind/request")).first(),
-                              "email")
-                     .toString(),
-                 QStringLiteral("new.address@mail.example"));
+        QCOMPARE(
+            account.body(account.sent(QStringLiteral("/me/email/bind/request")).first(), "email")
+                .toString(),
+            QStringLiteral("new.address@mail.example"));
 
         sheet->setCode(QStringLiteral("12345"));
         sheet->submit();

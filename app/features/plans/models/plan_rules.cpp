@@ -66,7 +66,9 @@ QString priceText(double price) {
 }
 
 QString planLine(const PlanModel &plan) {
-    return QCoreApplication::translate("PlanRules", "%1 days · %2 devices").arg(plan.durationDays).arg(plan.maxDevices);
+    return QCoreApplication::translate("PlanRules", "%1 days · %2 devices")
+        .arg(plan.durationDays)
+        .arg(plan.maxDevices);
 }
 
 QString periodText(const PlanModel &plan) {

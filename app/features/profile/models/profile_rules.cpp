@@ -25,7 +25,9 @@ QString planLabel(const std::optional<UserModel> &user,
         const QString plan = subscription->planName && !subscription->planName->trimmed().isEmpty()
                                  ? *subscription->planName
                                  : QStringLiteral("Pro");
-        return QCoreApplication::translate("ProfileRules", "%1 · %2 days left").arg(plan).arg(subscription->daysLeft(now));
+        return QCoreApplication::translate("ProfileRules", "%1 · %2 days left")
+            .arg(plan)
+            .arg(subscription->daysLeft(now));
     }
     return QCoreApplication::translate("ProfileRules", "Free plan · 0 days left");
 }
@@ -43,7 +45,9 @@ SubscriptionBadge subscriptionBadge(bool vip, const std::optional<SubscriptionMo
 
 QString subscriptionButtonText(const std::optional<SubscriptionModel> &subscription,
                                const QDateTime &now) {
-    return active(subscription, now) ? QCoreApplication::translate("ProfileRules", "Renew subscription") : QCoreApplication::translate("ProfileRules", "Buy subscription");
+    return active(subscription, now)
+               ? QCoreApplication::translate("ProfileRules", "Renew subscription")
+               : QCoreApplication::translate("ProfileRules", "Buy subscription");
 }
 
 QString avatarLetter(const QString &firstName) {
@@ -74,7 +78,8 @@ TelegramRow telegramRow(bool loading, bool hasError,
         return {TelegramRowState::Error, QStringLiteral("—")};
     }
     if (status->bound) {
-        return {TelegramRowState::Bound, status->displayName().value_or(QStringLiteral("Привязан"))};
+        return {TelegramRowState::Bound,
+                status->displayName().value_or(QStringLiteral("Привязан"))};
     }
     return {TelegramRowState::Unbound, QStringLiteral("Не привязан")};
 }

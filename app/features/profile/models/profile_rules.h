@@ -55,7 +55,8 @@ struct TelegramRow {
     QString text;
 };
 
-TelegramRow telegramRow(bool loading, bool hasError, const std::optional<TelegramBindStatus> &status);
+TelegramRow telegramRow(bool loading, bool hasError,
+                        const std::optional<TelegramBindStatus> &status);
 
 // The name of a language code as the language row shows it.
 QString languageName(const QString &code);

@@ -63,8 +63,7 @@ QString TelegramBindSheetModel::boundName() const {
     ProviderContainer *providers = container();
     QString name = QStringLiteral("Telegram");
     if (providers != nullptr) {
-        const AsyncValue<TelegramBindStatus> &status =
-            providers->read(telegramBindStatusProvider);
+        const AsyncValue<TelegramBindStatus> &status = providers->read(telegramBindStatusProvider);
         if (status.hasValue()) {
             name = status.value().displayName().value_or(name);
         }
@@ -129,9 +128,8 @@ QCoro::Task<void> TelegramBindSheetModel::runOpenBot() {
             }
         } else {
             self->copyExactly(start.code);
-            self->showInformation(QStringLiteral("Не удалось открыть Telegram. Код ") +
-                                  start.code + QStringLiteral(" скопирован — открой @") +
-                                  start.botUsername +
+            self->showInformation(QStringLiteral("Не удалось открыть Telegram. Код ") + start.code +
+                                  QStringLiteral(" скопирован — открой @") + start.botUsername +
                                   QStringLiteral(" вручную и отправь: /bind ") + start.code);
         }
     } catch (...) {

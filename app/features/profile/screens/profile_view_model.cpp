@@ -169,8 +169,7 @@ QString ProfileViewModel::badgeText() const {
     if (!subscriptionShown()) {
         return QString();
     }
-    return profile::subscriptionBadge(vip(),
-                                      container()->read(currentSubscriptionProvider).value())
+    return profile::subscriptionBadge(vip(), container()->read(currentSubscriptionProvider).value())
         .text;
 }
 

@@ -22,8 +22,8 @@ JsonObject recordOf(ProviderContainer *providers, const AsyncProvider<JsonObject
     return state != nullptr && state->hasValue() ? state->value() : JsonObject();
 }
 
-QVariantMap figure(const QString &value, const QString &label, const char *color,
-                   const char *image, const char *icon) {
+QVariantMap figure(const QString &value, const QString &label, const char *color, const char *image,
+                   const char *icon) {
     return QVariantMap{{QStringLiteral("value"), value},
                        {QStringLiteral("label"), label},
                        {QStringLiteral("color"), QString::fromLatin1(color)},
@@ -129,8 +129,8 @@ QVariantList ReferralViewModel::figures() const {
                "assets/brand/icons/ic_pending.png", "hourglass_empty"),
         figure(money("total_earned"), tr("Total earned"), "#6C63FF",
                "assets/brand/icons/ic_total_earned.png", "trending_up"),
-        figure(money("total_paid"), tr("Paid out"), "#6C63FF",
-               "assets/brand/icons/ic_paid_out.png", "paid"),
+        figure(money("total_paid"), tr("Paid out"), "#6C63FF", "assets/brand/icons/ic_paid_out.png",
+               "paid"),
         figure(count("referrals_count"), tr("Referrals"), "#6C63FF",
                "assets/brand/icons/ic_invited.png", "people"),
         figure(count("paying_referrals_count"), tr("Paying"), "#00C897",
