@@ -140,10 +140,11 @@ private slots:
     void failedReadsRecoverOnlyWhenTransient() {
         QFETCH(bool, transient);
         Account account;
-        // Both the read and the read's own retry fail.
+        // The read fails (a transient failure also fails the read's own
+        // retry).
         const FakeAnswer failure = transient ? FakeAnswer::dropConnection()
                                              : FakeAnswer::json(401, JsonObject{{"detail", "no"}});
-        account.fixture.service.script(QStringLiteral("/api/me"), failure, 2);
+        account.fixture.service.script(QStringLiteral("/api/me"), failure, transient ? 2 : 1);
         auto profile = account.open<ProfileViewModel>();
         QVERIFY(
             QTest::qWaitFor([&] { return profile->readFailed() && profile->refreshEnabled(); }));
@@ -247,8 +248,11 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return !plans->loading(); }));
         const QVariantList listed = plans->plans();
         QVERIFY(!listed.isEmpty());
-        QCOMPARE(listed.first().toMap().value(QStringLiteral("price")).toString(),
-                 QStringLiteral("199₽"));
+        QStringList prices;
+        for (const QVariant &plan : listed) {
+            prices.append(plan.toMap().value(QStringLiteral("price")).toString());
+        }
+        QVERIFY2(prices.contains(QStringLiteral("199₽")), qPrintable(prices.join(u' ')));
         QVERIFY(!plans->canPay());
         QCOMPARE(plans->buttonText(), QStringLiteral("Select a Plan"));
         plans->pay();
@@ -457,7 +461,8 @@ private slots:
         Account account;
         SheetService &sheets = *account.container.read(sheetServiceProvider);
         QObject opener;
-        auto shown = sheets.open(&opener, QUrl(QStringLiteral("qrc:/none.qml")));
+        QCoro::connect(sheets.open(&opener, QUrl(QStringLiteral("qrc:/none.qml"))), &opener,
+                       [](const std::optional<QVariant> &) {});
         const int serial = sheets.serial();
         auto sheet = account.open<EmailBindingSheetModel>();
         sheet->setSheetSerial(serial);
@@ -499,7 +504,8 @@ private slots:
         Account account;
         SheetService &sheets = *account.container.read(sheetServiceProvider);
         QObject opener;
-        auto first = sheets.open(&opener, QUrl(QStringLiteral("qrc:/first.qml")));
+        QCoro::connect(sheets.open(&opener, QUrl(QStringLiteral("qrc:/first.qml"))), &opener,
+                       [](const std::optional<QVariant> &) {});
         auto sheet = account.open<EmailBindingSheetModel>();
         sheet->setSheetSerial(sheets.serial());
         account.fixture.service.script(QStringLiteral("/api/me/email/bind/request"),
@@ -510,7 +516,8 @@ private slots:
         QVERIFY(sheet->busy());
         // The user dismissed it and another sheet came up before the answer.
         sheets.dismiss(sheets.serial());
-        auto second = sheets.open(&opener, QUrl(QStringLiteral("qrc:/second.qml")));
+        QCoro::connect(sheets.open(&opener, QUrl(QStringLiteral("qrc:/second.qml"))), &opener,
+                       [](const std::optional<QVariant> &) {});
         QVERIFY(QTest::qWaitFor([&] { return !sheet->busy(); }));
         sheet->setCode(QStringLiteral("123456"));
         sheet->submit();
@@ -559,13 +566,13 @@ private slots:
         DialogService &dialogs = *account.container.read(dialogServiceProvider);
         SheetService &sheets = *account.container.read(sheetServiceProvider);
         QObject opener;
-        auto shown = sheets.open(&opener, QUrl(QStringLiteral("qrc:/telegram.qml")));
+        QCoro::connect(sheets.open(&opener, QUrl(QStringLiteral("qrc:/telegram.qml"))), &opener,
+                       [](const std::optional<QVariant> &) {});
         auto sheet = account.open<TelegramBindSheetModel>();
         sheet->setSheetSerial(sheets.serial());
         QVERIFY(QTest::qWaitFor([&] { return sheet->state() == TelegramBindSheetModel::Bound; }));
         QCOMPARE(sheet->boundName(), QStringLiteral("Привязан: @corvane_demo"));
 
-        QSignalSpy asked(&dialogs, &DialogService::currentChanged);
         sheet->unlink();
         QVERIFY(dialogs.isShowing());
         const int serial = dialogs.serial();

@@ -30,8 +30,8 @@ bool PlansViewModel::loading() const {
     if (providers == nullptr) {
         return true;
     }
-    const AsyncValue<QList<PlanModel>> &plans = providers->read(plansProvider);
-    return plans.isLoading() && !plans.hasValue();
+    const AsyncValue<QList<PlanModel>> &state = providers->read(plansProvider);
+    return state.isLoading() && !state.hasValue();
 }
 
 QString PlansViewModel::errorText() const {
@@ -39,8 +39,8 @@ QString PlansViewModel::errorText() const {
     if (providers == nullptr) {
         return QString();
     }
-    const AsyncValue<QList<PlanModel>> &plans = providers->read(plansProvider);
-    return plans.hasError() && !plans.isLoading() ? errorDisplayText(plans.error()) : QString();
+    const AsyncValue<QList<PlanModel>> &state = providers->read(plansProvider);
+    return state.hasError() && !state.isLoading() ? errorDisplayText(state.error()) : QString();
 }
 
 QVariantList PlansViewModel::plans() const {
@@ -49,11 +49,11 @@ QVariantList PlansViewModel::plans() const {
     if (providers == nullptr || !errorText().isEmpty()) {
         return list;
     }
-    const AsyncValue<QList<PlanModel>> &plans = providers->read(plansProvider);
-    if (!plans.hasValue()) {
+    const AsyncValue<QList<PlanModel>> &state = providers->read(plansProvider);
+    if (!state.hasValue()) {
         return list;
     }
-    for (const PlanModel &plan : plans::listedPlans(plans.value())) {
+    for (const PlanModel &plan : plans::listedPlans(state.value())) {
         list.append(QVariantMap{{QStringLiteral("id"), plan.id},
                                 {QStringLiteral("name"), plan.name},
                                 {QStringLiteral("popular"), plans::isPopularPlan(plan.name)},

@@ -1,6 +1,7 @@
 #include "features/profile/models/profile_rules.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
 

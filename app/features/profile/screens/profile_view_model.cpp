@@ -276,7 +276,6 @@ void ProfileViewModel::setAdBlocker(bool on) {
 QCoro::Task<void> ProfileViewModel::writeAdBlocker(bool on) {
     QPointer<ProfileViewModel> self(this);
     SettingsNotifier *settings = container()->notifier(settingsProvider);
-    QPointer<SettingsNotifier> guard(settings);
     m_pendingAdBlocker = on;
     emit textsChanged();
     std::exception_ptr failure;

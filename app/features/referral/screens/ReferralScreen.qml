@@ -40,7 +40,7 @@ Rectangle {
         titleIcon: vm.titleIcon
     }
 
-    component Label: Text {
+    component BodyText: Text {
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         color: AppTheme.textSecondary
@@ -128,7 +128,7 @@ Rectangle {
             }
         }
 
-        Label {
+        BodyText {
             width: step.width - 40
             anchors.verticalCenter: parent.verticalCenter
             text: step.text
@@ -275,7 +275,7 @@ Rectangle {
                     width: parent.width
                     spacing: 14
 
-                    Label {
+                    BodyText {
                         width: parent.width
                         text: qsTr("Your referral code")
                     }
@@ -371,222 +371,227 @@ Rectangle {
         onRefresh: vm.refreshPartner()
         model: vm.partner ? 1 : 0
 
-        delegate: Column {
-            id: partnerContent
-            x: (partnerView.width - width) / 2
-            width: Math.min(partnerView.width - 32, 440)
-            topPadding: 16
-            bottomPadding: 32
-            spacing: 16
+        delegate: Item {
+            width: partnerView.width
+            height: partnerContent.implicitHeight
 
-            Rectangle {
-                objectName: "partnerError"
-                width: parent.width
-                visible: vm.partnerError.length > 0
-                height: partnerErrorRow.implicitHeight + 20
-                radius: 12
-                color: AppTheme.withOpacity(AppTheme.error, 0.14)
-                border.width: 1
-                border.color: AppTheme.error
+            Column {
+                id: partnerContent
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(partnerView.width - 32, 440)
+                topPadding: 16
+                bottomPadding: 32
+                spacing: 16
 
-                Row {
-                    id: partnerErrorRow
-                    x: 14
-                    width: parent.width - 28
-                    anchors.verticalCenter: parent.verticalCenter
-                    spacing: 8
+                Rectangle {
+                    objectName: "partnerError"
+                    width: parent.width
+                    visible: vm.partnerError.length > 0
+                    height: partnerErrorRow.implicitHeight + 20
+                    radius: 12
+                    color: AppTheme.withOpacity(AppTheme.error, 0.14)
+                    border.width: 1
+                    border.color: AppTheme.error
 
-                    Text {
-                        width: parent.width - retryButton.width - 8
+                    Row {
+                        id: partnerErrorRow
+                        x: 14
+                        width: parent.width - 28
                         anchors.verticalCenter: parent.verticalCenter
-                        text: vm.partnerError
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        color: AppTheme.error
-                        font.family: AppTheme.fontFamily
-                        font.pixelSize: AppTheme.captionSize
-                        Accessible.role: Accessible.AlertMessage
-                        Accessible.name: text
-                    }
-
-                    ProfileTextButton {
-                        id: retryButton
-                        objectName: "partnerRetryButton"
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: qsTr("Retry")
-                        tone: AppTheme.error
-                        onClicked: vm.refreshPartner()
-                    }
-                }
-            }
-
-            // The header.
-            Rectangle {
-                width: parent.width
-                height: header.implicitHeight + 40
-                radius: AppTheme.cardRadius
-                gradient: Gradient {
-                    orientation: Gradient.Horizontal
-                    GradientStop { position: 0; color: AccountColors.orange }
-                    GradientStop { position: 1; color: AccountColors.pink }
-                }
-
-                Column {
-                    id: header
-                    x: 20
-                    y: 20
-                    width: parent.width - 40
-                    spacing: 8
-
-                    BrandImage {
-                        name: "assets/brand/icons/ic_balance.png"
-                        icon: "account_balance_wallet"
-                        color: "white"
-                        size: 56
-                    }
-
-                    Text {
-                        width: parent.width
-                        text: qsTr("Partner Program")
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        color: "white"
-                        font.family: AppTheme.fontFamily
-                        font.pixelSize: AppTheme.titleSize
-                        font.weight: Font.Bold
-                        Accessible.role: Accessible.Heading
-                        Accessible.name: text
-                    }
-
-                    Text {
-                        objectName: "partnerShare"
-                        width: parent.width
-                        text: qsTr("Your share: %1% of every payment from invited users").arg(vm.percent)
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        color: "white"
-                        font.family: AppTheme.fontFamily
-                        font.pixelSize: AppTheme.bodySize
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
-                    }
-
-                    Rectangle {
-                        width: statusText.implicitWidth + 16
-                        height: 24
-                        radius: 12
-                        color: AppTheme.withOpacity("black", 0.2)
+                        spacing: 8
 
                         Text {
-                            id: statusText
-                            objectName: "partnerStatus"
-                            anchors.centerIn: parent
-                            text: qsTr("Status: %1").arg(vm.status)
+                            width: parent.width - retryButton.width - 8
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: vm.partnerError
                             textFormat: Text.PlainText
-                            color: "white"
+                            wrapMode: Text.Wrap
+                            color: AppTheme.error
                             font.family: AppTheme.fontFamily
                             font.pixelSize: AppTheme.captionSize
-                            font.weight: Font.DemiBold
+                            Accessible.role: Accessible.AlertMessage
+                            Accessible.name: text
+                        }
+
+                        ProfileTextButton {
+                            id: retryButton
+                            objectName: "partnerRetryButton"
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: qsTr("Retry")
+                            tone: AppTheme.error
+                            onClicked: vm.refreshPartner()
+                        }
+                    }
+                }
+
+                // The header.
+                Rectangle {
+                    width: parent.width
+                    height: header.implicitHeight + 40
+                    radius: AppTheme.cardRadius
+                    gradient: Gradient {
+                        orientation: Gradient.Horizontal
+                        GradientStop { position: 0; color: AccountColors.orange }
+                        GradientStop { position: 1; color: AccountColors.pink }
+                    }
+
+                    Column {
+                        id: header
+                        x: 20
+                        y: 20
+                        width: parent.width - 40
+                        spacing: 8
+
+                        BrandImage {
+                            name: "assets/brand/icons/ic_balance.png"
+                            icon: "account_balance_wallet"
+                            color: "white"
+                            size: 56
+                        }
+
+                        Text {
+                            width: parent.width
+                            text: qsTr("Partner Program")
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            color: "white"
+                            font.family: AppTheme.fontFamily
+                            font.pixelSize: AppTheme.titleSize
+                            font.weight: Font.Bold
+                            Accessible.role: Accessible.Heading
+                            Accessible.name: text
+                        }
+
+                        Text {
+                            objectName: "partnerShare"
+                            width: parent.width
+                            text: qsTr("Your share: %1% of every payment from invited users").arg(vm.percent)
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            color: "white"
+                            font.family: AppTheme.fontFamily
+                            font.pixelSize: AppTheme.bodySize
                             Accessible.role: Accessible.StaticText
                             Accessible.name: text
                         }
-                    }
-                }
-            }
 
-            Grid {
-                width: parent.width
-                columns: 2
-                columnSpacing: 10
-                rowSpacing: 10
-
-                Repeater {
-                    model: vm.figures
-
-                    delegate: Rectangle {
-                        id: partnerFigure
-                        required property var modelData
-                        required property int index
-                        objectName: "partnerFigure" + index
-                        width: (partnerContent.width - 10) / 2
-                        height: 96
-                        radius: 16
-                        color: AppTheme.card
-                        border.width: AppTheme.hairlineWidth
-                        border.color: AppTheme.hairline
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: modelData.label + ": " + modelData.value
-
-                        Column {
-                            x: 14
-                            width: parent.width - 28
-                            anchors.verticalCenter: parent.verticalCenter
-                            spacing: 4
-
-                            BrandImage {
-                                name: partnerFigure.modelData.image
-                                icon: partnerFigure.modelData.icon
-                                color: partnerFigure.modelData.color
-                                size: 28
-                            }
+                        Rectangle {
+                            width: statusText.implicitWidth + 16
+                            height: 24
+                            radius: 12
+                            color: AppTheme.withOpacity("black", 0.2)
 
                             Text {
-                                objectName: "partnerFigureValue"
-                                width: parent.width
-                                text: partnerFigure.modelData.value
+                                id: statusText
+                                objectName: "partnerStatus"
+                                anchors.centerIn: parent
+                                text: qsTr("Status: %1").arg(vm.status)
                                 textFormat: Text.PlainText
-                                elide: Text.ElideRight
-                                color: AppTheme.textPrimary
-                                font.family: AppTheme.fontFamily
-                                font.pixelSize: AppTheme.headingSize
-                                font.weight: Font.Bold
-                            }
-
-                            Text {
-                                width: parent.width
-                                text: partnerFigure.modelData.label
-                                textFormat: Text.PlainText
-                                elide: Text.ElideRight
-                                color: AppTheme.textSecondary
+                                color: "white"
                                 font.family: AppTheme.fontFamily
                                 font.pixelSize: AppTheme.captionSize
+                                font.weight: Font.DemiBold
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: text
                             }
                         }
                     }
                 }
-            }
 
-            GlassCard {
-                width: parent.width
-
-                Column {
+                Grid {
                     width: parent.width
-                    spacing: 12
+                    columns: 2
+                    columnSpacing: 10
+                    rowSpacing: 10
 
-                    Text {
-                        width: parent.width
-                        text: qsTr("Full partner dashboard")
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        color: AppTheme.textPrimary
-                        font.family: AppTheme.fontFamily
-                        font.pixelSize: AppTheme.headingSize
-                        font.weight: Font.DemiBold
-                        Accessible.role: Accessible.Heading
-                        Accessible.name: text
+                    Repeater {
+                        model: vm.figures
+
+                        delegate: Rectangle {
+                            id: partnerFigure
+                            required property var modelData
+                            required property int index
+                            objectName: "partnerFigure" + index
+                            width: (partnerContent.width - 10) / 2
+                            height: 96
+                            radius: 16
+                            color: AppTheme.card
+                            border.width: AppTheme.hairlineWidth
+                            border.color: AppTheme.hairline
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: modelData.label + ": " + modelData.value
+
+                            Column {
+                                x: 14
+                                width: parent.width - 28
+                                anchors.verticalCenter: parent.verticalCenter
+                                spacing: 4
+
+                                BrandImage {
+                                    name: partnerFigure.modelData.image
+                                    icon: partnerFigure.modelData.icon
+                                    color: partnerFigure.modelData.color
+                                    size: 28
+                                }
+
+                                Text {
+                                    objectName: "partnerFigureValue"
+                                    width: parent.width
+                                    text: partnerFigure.modelData.value
+                                    textFormat: Text.PlainText
+                                    elide: Text.ElideRight
+                                    color: AppTheme.textPrimary
+                                    font.family: AppTheme.fontFamily
+                                    font.pixelSize: AppTheme.headingSize
+                                    font.weight: Font.Bold
+                                }
+
+                                Text {
+                                    width: parent.width
+                                    text: partnerFigure.modelData.label
+                                    textFormat: Text.PlainText
+                                    elide: Text.ElideRight
+                                    color: AppTheme.textSecondary
+                                    font.family: AppTheme.fontFamily
+                                    font.pixelSize: AppTheme.captionSize
+                                }
+                            }
+                        }
                     }
+                }
 
-                    Label {
-                        width: parent.width
-                        text: vm.dashboardText
-                    }
+                GlassCard {
+                    width: parent.width
 
-                    GradientButton {
-                        objectName: "partnerDashboardButton"
+                    Column {
                         width: parent.width
-                        text: qsTr("Open partner dashboard")
-                        icon: "open_in_new"
-                        onClicked: vm.openDashboard()
+                        spacing: 12
+
+                        Text {
+                            width: parent.width
+                            text: qsTr("Full partner dashboard")
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            color: AppTheme.textPrimary
+                            font.family: AppTheme.fontFamily
+                            font.pixelSize: AppTheme.headingSize
+                            font.weight: Font.DemiBold
+                            Accessible.role: Accessible.Heading
+                            Accessible.name: text
+                        }
+
+                        BodyText {
+                            width: parent.width
+                            text: vm.dashboardText
+                        }
+
+                        GradientButton {
+                            objectName: "partnerDashboardButton"
+                            width: parent.width
+                            text: qsTr("Open partner dashboard")
+                            icon: "open_in_new"
+                            onClicked: vm.openDashboard()
+                        }
                     }
                 }
             }

@@ -12,14 +12,17 @@
 namespace corvane {
 namespace {
 
-const AsyncValue<JsonObject> *stateOf(ProviderContainer *providers,
-                                      const AsyncProvider<JsonObject> &provider) {
-    return providers != nullptr ? &providers->read(provider) : nullptr;
+std::optional<AsyncValue<JsonObject>> stateOf(ProviderContainer *providers,
+                                              const AsyncProvider<JsonObject> &provider) {
+    if (providers == nullptr) {
+        return std::nullopt;
+    }
+    return providers->read(provider);
 }
 
 JsonObject recordOf(ProviderContainer *providers, const AsyncProvider<JsonObject> &provider) {
-    const AsyncValue<JsonObject> *state = stateOf(providers, provider);
-    return state != nullptr && state->hasValue() ? state->value() : JsonObject();
+    const std::optional<AsyncValue<JsonObject>> state = stateOf(providers, provider);
+    return state.has_value() && state->hasValue() ? state->value() : JsonObject();
 }
 
 QVariantMap figure(const QString &value, const QString &label, const char *color, const char *image,
@@ -43,10 +46,10 @@ void ReferralViewModel::attached() {
 }
 
 bool ReferralViewModel::partner() const {
-    const AsyncValue<JsonObject> *state = stateOf(container(), partnerMeProvider);
+    const std::optional<AsyncValue<JsonObject>> state = stateOf(container(), partnerMeProvider);
     // A reload that failed keeps the last record: a partner stays a partner
     // and sees the error beside the figures.
-    return state != nullptr && state->hasValue() && referral::isPartnerRecord(state->value());
+    return state.has_value() && state->hasValue() && referral::isPartnerRecord(state->value());
 }
 
 QString ReferralViewModel::title() const {
@@ -63,13 +66,13 @@ QString ReferralViewModel::titleIcon() const {
 }
 
 bool ReferralViewModel::referralLoading() const {
-    const AsyncValue<JsonObject> *state = stateOf(container(), referralStatsProvider);
-    return state == nullptr || (state->isLoading() && !state->hasValue());
+    const std::optional<AsyncValue<JsonObject>> state = stateOf(container(), referralStatsProvider);
+    return !state.has_value() || (state->isLoading() && !state->hasValue());
 }
 
 QString ReferralViewModel::referralError() const {
-    const AsyncValue<JsonObject> *state = stateOf(container(), referralStatsProvider);
-    if (state == nullptr || !state->hasError() || state->isLoading()) {
+    const std::optional<AsyncValue<JsonObject>> state = stateOf(container(), referralStatsProvider);
+    if (!state.has_value() || !state->hasError() || state->isLoading()) {
         return QString();
     }
     return tr("Error: %1").arg(errorDisplayText(state->error()));
@@ -145,12 +148,12 @@ QString ReferralViewModel::dashboardText() const {
 }
 
 bool ReferralViewModel::refreshing() const {
-    const AsyncValue<JsonObject> *state = stateOf(container(), partnerMeProvider);
-    return state != nullptr && state->isLoading() && state->hasValue();
+    const std::optional<AsyncValue<JsonObject>> state = stateOf(container(), partnerMeProvider);
+    return state.has_value() && state->isLoading() && state->hasValue();
 }
 
 QString ReferralViewModel::partnerError() const {
-    const AsyncValue<JsonObject> *state = stateOf(container(), partnerMeProvider);
+    const std::optional<AsyncValue<JsonObject>> state = stateOf(container(), partnerMeProvider);
     if (!partner() || !state->hasError() || state->isLoading()) {
         return QString();
     }
