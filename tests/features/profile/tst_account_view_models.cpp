@@ -134,7 +134,7 @@ private slots:
 
     void failedReadsRecoverOnlyWhenTransient_data() {
         QTest::addColumn<bool>("transient");
-        QTest::newRow("dropped connection is read again") << true;
+        QTest::newRow("gateway error is read again") << true;
         QTest::newRow("401 waits for the retry button") << false;
     }
     void failedReadsRecoverOnlyWhenTransient() {
@@ -142,8 +142,8 @@ private slots:
         Account account;
         // The read fails (a transient failure also fails the read's own
         // retry).
-        const FakeAnswer failure = transient ? FakeAnswer::dropConnection()
-                                             : FakeAnswer::json(401, JsonObject{{"detail", "no"}});
+        const FakeAnswer failure =
+            FakeAnswer::json(transient ? 503 : 401, JsonObject{{"detail", "no"}});
         account.fixture.service.script(QStringLiteral("/api/me"), failure, transient ? 2 : 1);
         auto profile = account.open<ProfileViewModel>();
         QVERIFY(

@@ -53,7 +53,7 @@ QVariantList PlansViewModel::plans() const {
     if (!state.hasValue()) {
         return list;
     }
-    for (const PlanModel &plan : plans::listedPlans(state.value())) {
+    for (const PlanModel &plan : plans::listedPlans(*state.valueOrNull())) {
         list.append(QVariantMap{{QStringLiteral("id"), plan.id},
                                 {QStringLiteral("name"), plan.name},
                                 {QStringLiteral("popular"), plans::isPopularPlan(plan.name)},

@@ -44,7 +44,7 @@ int TelegramBindSheetModel::state() const {
     if (!status.hasValue()) {
         return status.isLoading() ? Loading : Failed;
     }
-    return status.value().bound ? Bound : Unbound;
+    return status.valueOrNull()->bound ? Bound : Unbound;
 }
 
 QString TelegramBindSheetModel::code() const {
@@ -65,7 +65,7 @@ QString TelegramBindSheetModel::boundName() const {
     if (providers != nullptr) {
         const AsyncValue<TelegramBindStatus> &status = providers->read(telegramBindStatusProvider);
         if (status.hasValue()) {
-            name = status.value().displayName().value_or(name);
+            name = status.valueOrNull()->displayName().value_or(name);
         }
     }
     return QStringLiteral("Привязан: ") + name;

@@ -25,7 +25,9 @@ const QString kEmailSheet = QStringLiteral("features/profile/screens/EmailBindin
 
 template <class T>
 std::optional<T> valueOf(const AsyncValue<T> &state) {
-    return state.hasValue() ? std::optional<T>(state.value()) : std::nullopt;
+    // valueOrNull: a failed reload keeps the last good value beside its error.
+    const T *value = state.valueOrNull();
+    return value != nullptr ? std::optional<T>(*value) : std::nullopt;
 }
 
 // The read holds a failure that a retry may cure.
@@ -100,7 +102,7 @@ QString ProfileViewModel::name() const {
     }
     const AsyncValue<UserModel> &me = providers->read(meProvider);
     if (me.hasValue()) {
-        return me.value().displayName();
+        return me.valueOrNull()->displayName();
     }
     return me.isLoading() ? QStringLiteral("Загружаем профиль…")
                           : QStringLiteral("Профиль недоступен");
@@ -169,7 +171,8 @@ QString ProfileViewModel::badgeText() const {
     if (!subscriptionShown()) {
         return QString();
     }
-    return profile::subscriptionBadge(vip(), container()->read(currentSubscriptionProvider).value())
+    return profile::subscriptionBadge(vip(),
+                                      *valueOf(container()->read(currentSubscriptionProvider)))
         .text;
 }
 
@@ -178,7 +181,7 @@ int ProfileViewModel::badgeKind() const {
         return static_cast<int>(profile::BadgeKind::Inactive);
     }
     return static_cast<int>(
-        profile::subscriptionBadge(vip(), container()->read(currentSubscriptionProvider).value())
+        profile::subscriptionBadge(vip(), *valueOf(container()->read(currentSubscriptionProvider)))
             .kind);
 }
 
@@ -190,7 +193,8 @@ QString ProfileViewModel::buyText() const {
     if (!subscriptionShown()) {
         return QString();
     }
-    return profile::subscriptionButtonText(container()->read(currentSubscriptionProvider).value());
+    return profile::subscriptionButtonText(
+        *valueOf(container()->read(currentSubscriptionProvider)));
 }
 
 void ProfileViewModel::buy() {

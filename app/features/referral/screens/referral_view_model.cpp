@@ -22,7 +22,7 @@ std::optional<AsyncValue<JsonObject>> stateOf(ProviderContainer *providers,
 
 JsonObject recordOf(ProviderContainer *providers, const AsyncProvider<JsonObject> &provider) {
     const std::optional<AsyncValue<JsonObject>> state = stateOf(providers, provider);
-    return state.has_value() && state->hasValue() ? state->value() : JsonObject();
+    return state.has_value() && state->hasValue() ? *state->valueOrNull() : JsonObject();
 }
 
 QVariantMap figure(const QString &value, const QString &label, const char *color, const char *image,
@@ -49,7 +49,8 @@ bool ReferralViewModel::partner() const {
     const std::optional<AsyncValue<JsonObject>> state = stateOf(container(), partnerMeProvider);
     // A reload that failed keeps the last record: a partner stays a partner
     // and sees the error beside the figures.
-    return state.has_value() && state->hasValue() && referral::isPartnerRecord(state->value());
+    return state.has_value() && state->hasValue() &&
+           referral::isPartnerRecord(*state->valueOrNull());
 }
 
 QString ReferralViewModel::title() const {
