@@ -72,14 +72,14 @@ Rectangle {
         anchors.right: parent.right
         anchors.bottom: footer.top
         contentWidth: width
-        contentHeight: content.implicitHeight + 32
+        contentHeight: plansColumn.implicitHeight + 32
         boundsBehavior: Flickable.StopAtBounds
         clip: true
 
         T.ScrollBar.vertical: AppScrollBar {}
 
         Column {
-            id: content
+            id: plansColumn
             y: 16
             width: Math.min(scroller.width - 32, 440)
             anchors.horizontalCenter: parent.horizontalCenter
@@ -133,6 +133,9 @@ Rectangle {
                 Accessible.name: text
             }
 
+            // The cards reach the view-model and the column around them:
+            // Qt 6.4's qmllint calls that unqualified.
+            // qmllint disable unqualified
             Repeater {
                 model: vm.plans
 
@@ -142,7 +145,7 @@ Rectangle {
                     required property int index
                     readonly property bool selected: vm.selectedId === modelData.id
                     objectName: "planCard" + index
-                    width: content.width
+                    width: plansColumn.width
                     tappable: true
                     highlighted: selected
                     Accessible.name: modelData.name + ", " + modelData.price + " " + modelData.period
@@ -256,6 +259,8 @@ Rectangle {
                     }
                 }
             }
+
+            // qmllint enable unqualified
 
             GlassCard {
                 objectName: "featuresCard"

@@ -533,6 +533,9 @@ Rectangle {
         objectName: "languageDialogLoader"
         anchors.fill: parent
         active: false
+        // The dialog reaches the screen's items around it: Qt 6.4's qmllint
+        // calls that unqualified.
+        // qmllint disable unqualified
         sourceComponent: LanguageDialog {
             current: model.language
             onChosen: function (code) {
@@ -540,5 +543,6 @@ Rectangle {
             }
             onFinished: languageDialog.active = false
         }
+        // qmllint enable unqualified
     }
 }

@@ -371,6 +371,9 @@ Rectangle {
         onRefresh: vm.refreshPartner()
         model: vm.partner ? 1 : 0
 
+        // The page reaches the view-model and the list around it, which
+        // Qt 6.4's linter reports as unqualified access.
+        // qmllint disable unqualified
         delegate: Item {
             width: partnerView.width
             height: partnerContent.implicitHeight
@@ -596,5 +599,6 @@ Rectangle {
                 }
             }
         }
+        // qmllint enable unqualified
     }
 }
