@@ -26,13 +26,17 @@ Item {
 
         property var main: null
 
-        function init() {
+        function initTestCase() {
             TestSupport.setSession(true, true);
+            tryVerify(function () { return App.router && App.router.location === "/home"; }, 5000);
+        }
+
+        function init() {
             TestSupport.useServiceFake();
             TestSupport.useFakePlatform();
             TestSupport.signInToServiceFake(false);
             App.router.go("/profile");
-            tryVerify(function () { return App.router.location === "/profile"; });
+            tryVerify(function () { return App.router && App.router.location === "/profile"; }, 5000);
             main = createTemporaryObject(mainComponent, root);
             verify(main);
             tryVerify(function () { return visibleChild(main, "profileName") !== null

@@ -35,6 +35,8 @@ Item {
         function initTestCase() {
             TestSupport.setSession(true, true);
             TestSupport.useFakePlatform();
+            // The router is rebuilt for the session: the shell's start.
+            tryVerify(function () { return App.router && App.router.location === "/home"; }, 5000);
         }
 
         function init() {
@@ -43,7 +45,7 @@ Item {
             TestSupport.failWrites(false);
             useLanguage("en");
             App.router.go("/profile");
-            tryVerify(function () { return App.router.location === "/profile"; });
+            tryVerify(function () { return App.router && App.router.location === "/profile"; }, 5000);
             while (App.snackBars.showing)
                 App.snackBars.dismiss();
             screen = createTemporaryObject(screenComponent, root);

@@ -47,6 +47,20 @@ Router *AccountViewModel::router() const {
     return m_app ? m_app->router() : nullptr;
 }
 
+void AccountViewModel::textsChangedLater() {
+    if (m_textsChangePending) {
+        return;
+    }
+    m_textsChangePending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_textsChangePending = false;
+            emit textsChanged();
+        },
+        Qt::QueuedConnection);
+}
+
 void AccountViewModel::push(const QString &location) const {
     if (Router *current = router()) {
         current->push(location);

@@ -60,15 +60,18 @@ protected:
     // Copies a text the user asked for as it is (a link, a code).
     void copyExactly(const QString &text) const;
 
-    // Emits textsChanged on every change of the provider while this
-    // view-model lives (call from attached()).
+    // Emits textsChanged after every change of the provider while this
+    // view-model lives (call from attached()). The signal comes once the
+    // current event is done: a property read may itself start a load, and a
+    // change reported inside that read would re-enter the binding reading it.
     template <class P>
     void follow(const P &provider) {
         if (ProviderContainer *providers = container()) {
             m_subscriptions.push_back(
-                providers->listenChanges(provider, [this] { emit textsChanged(); }));
+                providers->listenChanges(provider, [this] { textsChangedLater(); }));
         }
     }
+    void textsChangedLater();
     void keep(Subscription subscription) { m_subscriptions.push_back(std::move(subscription)); }
 
     // Called once the application (and so the container) is set.
@@ -77,6 +80,7 @@ protected:
 private:
     QPointer<CorvaneVpnApp> m_app;
     std::vector<Subscription> m_subscriptions;
+    bool m_textsChangePending = false;
 };
 
 }  // namespace corvane
