@@ -540,7 +540,11 @@ private slots:
         Account account;
         account.fixture.service.script(
             QStringLiteral("/api/me/telegram/bind/start"),
-            FakeAnswer::json(200, JsonObject{{"code", "BIND77"},
+            FakeAnswer::json(200, JsonObject{{"session_id", 5},
+                                             {"token", "abc"},
+                                             {"ttl_seconds", 600},
+                                             {"expires_at", "2030-01-01T00:00:00Z"},
+                                             {"code", "BIND77"},
                                              {"deeplink", deeplink},
                                              {"bot_username", "corvanevpn_bot"}}));
         auto sheet = account.open<TelegramBindSheetModel>();

@@ -76,8 +76,12 @@ Item {
 
         function inSheet(name) {
             var item = null;
-            tryVerify(function () { item = visibleChild(sheet(), name); return item !== null; },
-                      5000, "sheet item " + name);
+            // The sheet's content lives in the window's overlay, not among
+            // the host's visual children.
+            tryVerify(function () {
+                item = sheet() ? findChild(sheet(), name) : null;
+                return item !== null && item.visible;
+            }, 5000, "sheet item " + name);
             return item;
         }
 

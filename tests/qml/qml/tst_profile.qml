@@ -99,8 +99,8 @@ Item {
             compare(child("signOutButton").Accessible.name, data.signOut);
             tryCompare(child("subscriptionBadge").children[0], "text", data.badge, 5000);
             compare(child("buySubscriptionButton").text, data.buy);
-            verify(child("profileStatusLine").text.indexOf(data.days) > 0,
-                   child("profileStatusLine").text);
+            tryVerify(function () { return child("profileStatusLine").text.indexOf(data.days) > 0; },
+                      5000, child("profileStatusLine").text);
             compare(child("emailRow").subtitle, "demo@corvane.test · подтверждена");
         }
 
@@ -215,6 +215,8 @@ Item {
             screen.destroy();
             screen = createTemporaryObject(screenComponent, smallest);
             tryCompare(child("profileName"), "text", "Demo", 5000);
+            tryVerify(function () { return child("subscriptionCard").visible; }, 5000);
+            waitForRendering(screen);
             var scroller = child("profileScroller");
             verify(scroller.contentHeight > scroller.height);
             var signOut = child("signOutButton");

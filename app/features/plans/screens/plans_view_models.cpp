@@ -1,5 +1,6 @@
 #include "features/plans/screens/plans_view_models.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QUrl>
 #include <QVariantMap>
@@ -13,6 +14,10 @@
 #include "features/plans/models/plan_rules.h"
 
 namespace corvane {
+
+// Texts are looked up under the class name without its namespace (the
+// context the translation table files them under), hence translate() in
+// place of the namespaced tr().
 
 // ---------------------------------------------------------------------------
 // Plans
@@ -65,7 +70,8 @@ QVariantList PlansViewModel::plans() const {
 }
 
 QString PlansViewModel::buttonText() const {
-    return m_selectedId >= 0 ? tr("Pay in Telegram") : tr("Select a Plan");
+    return m_selectedId >= 0 ? QCoreApplication::translate("PlansViewModel", "Pay in Telegram")
+                             : QCoreApplication::translate("PlansViewModel", "Select a Plan");
 }
 
 void PlansViewModel::select(int id) {
@@ -92,10 +98,12 @@ void PlansViewModel::pay() {
         // A desktop without a handler, or one whose handler refused the
         // link: either way nothing opened, and the user must hear so.
         if (!opener->canOpen(link) || !opener->open(link)) {
-            showFailure(tr("Payment error: Telegram is not available"));
+            showFailure(QCoreApplication::translate("PlansViewModel",
+                                                    "Payment error: Telegram is not available"));
         }
     } catch (const std::exception &error) {
-        showFailure(tr("Payment error: %1").arg(errorDisplayText(error)));
+        showFailure(QCoreApplication::translate("PlansViewModel", "Payment error: %1")
+                        .arg(errorDisplayText(error)));
     }
     m_busy = false;
     emit textsChanged();

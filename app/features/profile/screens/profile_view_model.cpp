@@ -1,5 +1,6 @@
 #include "features/profile/screens/profile_view_model.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
@@ -18,6 +19,10 @@
 #include "shared/controls/sheet_service.h"
 
 namespace corvane {
+
+// Texts are looked up under the class name without its namespace (the
+// context the translation table files them under), hence translate() in
+// place of the namespaced tr().
 namespace {
 
 const QString kTelegramSheet = QStringLiteral("features/profile/screens/TelegramBindSheet.qml");
@@ -213,7 +218,9 @@ QString ProfileViewModel::languageName() const {
 }
 
 QString ProfileViewModel::routeGuardSubtitle() const {
-    return tr("Blocking internet after a VPN interruption is not yet available on Windows.");
+    return QCoreApplication::translate(
+        "ProfileViewModel",
+        "Blocking internet after a VPN interruption is not yet available on Windows.");
 }
 
 bool ProfileViewModel::adBlocker() const {
@@ -295,7 +302,9 @@ QCoro::Task<void> ProfileViewModel::writeAdBlocker(bool on) {
     emit self->textsChanged();
     if (failure) {
         // The switch is back where it was (the stored value); say why.
-        self->showFailure(tr("Could not save the setting: %1").arg(errorDisplayText(failure)));
+        self->showFailure(
+            QCoreApplication::translate("ProfileViewModel", "Could not save the setting: %1")
+                .arg(errorDisplayText(failure)));
     }
 }
 
@@ -315,7 +324,9 @@ QCoro::Task<void> ProfileViewModel::writeLanguage(QString code) {
         failure = std::current_exception();
     }
     if (self && failure) {
-        self->showFailure(tr("Could not save the language: %1").arg(errorDisplayText(failure)));
+        self->showFailure(
+            QCoreApplication::translate("ProfileViewModel", "Could not save the language: %1")
+                .arg(errorDisplayText(failure)));
     }
 }
 
@@ -331,7 +342,8 @@ void ProfileViewModel::openNotificationSettings() {
     }
 #endif
     // Desktops without a settings page of their own for the application.
-    showInformation(tr("Notifications are set up in your system's settings."));
+    showInformation(QCoreApplication::translate(
+        "ProfileViewModel", "Notifications are set up in your system's settings."));
 }
 
 void ProfileViewModel::openWebAccount() {
@@ -363,9 +375,12 @@ void ProfileViewModel::openExternalUrl(const QString &url) {
     }
     copyExactly(url);
     if (failed) {
-        showInformation(tr("Link copied: %1").arg(url));
+        showInformation(
+            QCoreApplication::translate("ProfileViewModel", "Link copied: %1").arg(url));
     } else {
-        showInformation(tr("Could not open browser. Link copied: %1").arg(url));
+        showInformation(QCoreApplication::translate("ProfileViewModel",
+                                                    "Could not open browser. Link copied: %1")
+                            .arg(url));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "features/referral/screens/referral_view_model.h"
 
+#include <QCoreApplication>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -10,6 +11,10 @@
 #include "features/referral/providers/referral_providers.h"
 
 namespace corvane {
+
+// Texts are looked up under the class name without its namespace (the
+// context the translation table files them under), hence translate() in
+// place of the namespaced tr().
 namespace {
 
 std::optional<AsyncValue<JsonObject>> stateOf(ProviderContainer *providers,
@@ -54,7 +59,8 @@ bool ReferralViewModel::partner() const {
 }
 
 QString ReferralViewModel::title() const {
-    return partner() ? tr("Partner Program") : tr("Referral program");
+    return partner() ? QCoreApplication::translate("ReferralViewModel", "Partner Program")
+                     : QCoreApplication::translate("ReferralViewModel", "Referral program");
 }
 
 QString ReferralViewModel::titleImage() const {
@@ -76,7 +82,8 @@ QString ReferralViewModel::referralError() const {
     if (!state.has_value() || !state->hasError() || state->isLoading()) {
         return QString();
     }
-    return tr("Error: %1").arg(errorDisplayText(state->error()));
+    return QCoreApplication::translate("ReferralViewModel", "Error: %1")
+        .arg(errorDisplayText(state->error()));
 }
 
 QString ReferralViewModel::code() const {
@@ -102,8 +109,9 @@ QString ReferralViewModel::rewarded() const {
 }
 
 QString ReferralViewModel::earned() const {
-    return tr("+%1 d").arg(referral::countText(recordOf(container(), referralStatsProvider),
-                                               QStringLiteral("earned_days")));
+    return QCoreApplication::translate("ReferralViewModel", "+%1 d")
+        .arg(referral::countText(recordOf(container(), referralStatsProvider),
+                                 QStringLiteral("earned_days")));
 }
 
 QString ReferralViewModel::percent() const {
@@ -127,24 +135,31 @@ QVariantList ReferralViewModel::figures() const {
         return referral::countText(record, QString::fromLatin1(key));
     };
     return {
-        figure(money("available_balance"), tr("Available"), "#00C897",
+        figure(money("available_balance"),
+               QCoreApplication::translate("ReferralViewModel", "Available"), "#00C897",
                "assets/brand/icons/ic_available.png", "account_balance_wallet"),
-        figure(money("pending_balance"), tr("Pending"), "#FFB347",
+        figure(money("pending_balance"),
+               QCoreApplication::translate("ReferralViewModel", "Pending"), "#FFB347",
                "assets/brand/icons/ic_pending.png", "hourglass_empty"),
-        figure(money("total_earned"), tr("Total earned"), "#6C63FF",
+        figure(money("total_earned"),
+               QCoreApplication::translate("ReferralViewModel", "Total earned"), "#6C63FF",
                "assets/brand/icons/ic_total_earned.png", "trending_up"),
-        figure(money("total_paid"), tr("Paid out"), "#6C63FF", "assets/brand/icons/ic_paid_out.png",
-               "paid"),
-        figure(count("referrals_count"), tr("Referrals"), "#6C63FF",
+        figure(money("total_paid"), QCoreApplication::translate("ReferralViewModel", "Paid out"),
+               "#6C63FF", "assets/brand/icons/ic_paid_out.png", "paid"),
+        figure(count("referrals_count"),
+               QCoreApplication::translate("ReferralViewModel", "Referrals"), "#6C63FF",
                "assets/brand/icons/ic_invited.png", "people"),
-        figure(count("paying_referrals_count"), tr("Paying"), "#00C897",
+        figure(count("paying_referrals_count"),
+               QCoreApplication::translate("ReferralViewModel", "Paying"), "#00C897",
                "assets/brand/icons/ic_paying_users.png", "attach_money"),
     };
 }
 
 QString ReferralViewModel::dashboardText() const {
-    return tr("Manage payouts, view earning history, configure payment details and detailed "
-              "stats in the web dashboard at %1")
+    return QCoreApplication::translate(
+               "ReferralViewModel",
+               "Manage payouts, view earning history, configure payment details and detailed "
+               "stats in the web dashboard at %1")
         .arg(BuildSettings::siteDomain());
 }
 
@@ -158,7 +173,8 @@ QString ReferralViewModel::partnerError() const {
     if (!partner() || !state->hasError() || state->isLoading()) {
         return QString();
     }
-    return tr("Error: %1").arg(errorDisplayText(state->error()));
+    return QCoreApplication::translate("ReferralViewModel", "Error: %1")
+        .arg(errorDisplayText(state->error()));
 }
 
 QString ReferralViewModel::link() const {
@@ -177,7 +193,7 @@ void ReferralViewModel::copyLink() {
         return;
     }
     copyExactly(text);
-    showInformation(tr("Link copied"));
+    showInformation(QCoreApplication::translate("ReferralViewModel", "Link copied"));
 }
 
 void ReferralViewModel::refreshPartner() {
