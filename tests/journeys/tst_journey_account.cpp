@@ -202,18 +202,20 @@ void JourneyAccountTest::russianEverywhereAtOnceAndAfterARestart() {
             [&] { return journey.findVisible(QStringLiteral("languageDialog")) == nullptr; },
             QStringLiteral("the dialog closes")));
     QString offending;
-    JOURNEY_VERIFY(journey, journey.waitUntil([&] { return allRussian(journey, &offending); },
-                                              QStringLiteral("every text in Russian")));
+    const bool russian = journey.waitUntil([&] { return allRussian(journey, &offending); },
+                                           QStringLiteral("every text in Russian"));
+    QVERIFY2(russian, qPrintable(journey.failure() + QStringLiteral("; still: ") + offending));
     QCOMPARE(journey.storedValue(QStringLiteral("app_language")), QStringLiteral("ru"));
 
     JOURNEY_VERIFY(journey, journey.restart());
     JOURNEY_VERIFY(journey, journey.waitForLocation(QStringLiteral("/home")));
     journey.router()->go(QStringLiteral("/profile"));
     JOURNEY_VERIFY(journey, journey.waitForLocation(QStringLiteral("/profile")));
-    JOURNEY_VERIFY(journey, journey.waitUntil([&] { return allRussian(journey, &offending); },
-                                              QStringLiteral("every text in Russian after "
-                                                             "the restart")));
-    QVERIFY2(allRussian(journey, &offending), qPrintable(offending));
+    const bool russianAfterRestart =
+        journey.waitUntil([&] { return allRussian(journey, &offending); },
+                          QStringLiteral("every text in Russian after the restart"));
+    QVERIFY2(russianAfterRestart, qPrintable(journey.failure() + QStringLiteral("; still: ") +
+                                             offending));
     QCOMPARE(textOf(journey, "rowTrailingText"), QStringLiteral("Русский"));
 }
 
