@@ -214,8 +214,8 @@ void JourneyAccountTest::russianEverywhereAtOnceAndAfterARestart() {
     const bool russianAfterRestart =
         journey.waitUntil([&] { return allRussian(journey, &offending); },
                           QStringLiteral("every text in Russian after the restart"));
-    QVERIFY2(russianAfterRestart, qPrintable(journey.failure() + QStringLiteral("; still: ") +
-                                             offending));
+    QVERIFY2(russianAfterRestart,
+             qPrintable(journey.failure() + QStringLiteral("; still: ") + offending));
     QCOMPARE(textOf(journey, "rowTrailingText"), QStringLiteral("Русский"));
 }
 

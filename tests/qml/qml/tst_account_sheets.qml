@@ -169,7 +169,7 @@ Item {
             compare(inSheet("boundName").text, "Привязан: @corvane_demo");
             var unlink = inSheet("unlinkButton");
             compare(unlink.text, "Отвязать");
-            var model = sheet().viewModel;
+            var model = inSheet("telegramBindSheet").viewModel;
             mouseClick(unlink);
             tryVerify(function () { return TestSupport.dialogShowing(); }, 3000);
             compare(TestSupport.dialogTitle(), "Отвязать Telegram?");
@@ -189,7 +189,7 @@ Item {
             inSheet("boundName");
             // The status read again says it is not bound (unbound elsewhere).
             TestSupport.answerService("/me/telegram/bind/status", 200, '{"bound": false}');
-            sheet().viewModel.check();
+            inSheet("telegramBindSheet").viewModel.check();
             var open = inSheet("openBotButton");
             compare(open.text, "Открыть бота");
             compare(inSheet("checkBindingButton").text, "Я уже привязал — проверить статус");

@@ -7,6 +7,7 @@ import Corvane
 // still shown).
 Column {
     id: content
+    objectName: "emailBindingSheet"
 
     required property SheetContext sheet
     readonly property string title: "Привязать почту"

@@ -6,6 +6,7 @@ import Corvane
 // or unbinding. The view-model runs every step; the sheet only lays out.
 Column {
     id: content
+    objectName: "telegramBindSheet"
 
     required property SheetContext sheet
     readonly property string title: "Telegram"

@@ -101,48 +101,51 @@ void TelegramBindSheetModel::openBot() {
 
 QCoro::Task<void> TelegramBindSheetModel::runOpenBot() {
     QPointer<TelegramBindSheetModel> self(this);
-    ProviderContainer *providers = container();
-    QPointer<ProviderContainer> providersGuard(providers);
+    QPointer<ProviderContainer> providers(container());
     const std::shared_ptr<VpnApiService> api = providers->read(vpnApiServiceProvider);
     setBusy(true);
+    // The request alone inside the try: GCC 12 mishandles a class-typed
+    // local initialised from a co_await within a try block.
+    std::optional<TelegramBindStart> started;
     std::exception_ptr failure;
     try {
-        const TelegramBindStart start = co_await api->telegramBindStart();
-        if (!self || !providersGuard) {
-            co_return;
-        }
-        self->m_start = start;
-        emit self->textsChanged();
-        // Only a web page or a Telegram link: a deep link of another scheme
-        // from the service would start some other handler on this machine.
-        const QUrl link(start.deeplink);
-        bool opened = false;
-        if (profile::isOpenableBindingLink(link)) {
-            opened = providersGuard->read(linkOpenerProvider)->open(link);
-        }
-        if (opened) {
-            const std::chrono::milliseconds delay = self->m_recheckDelay;
-            co_await QCoro::sleepFor(delay);
-            if (self) {
-                self->check();
-            }
-        } else {
-            self->copyExactly(start.code);
-            self->showInformation(QStringLiteral("Не удалось открыть Telegram. Код ") + start.code +
-                                  QStringLiteral(" скопирован — открой @") + start.botUsername +
-                                  QStringLiteral(" вручную и отправь: /bind ") + start.code);
-        }
+        started = co_await api->telegramBindStart();
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self) {
+    if (!self || !providers) {
         co_return;
     }
     if (failure) {
         self->showFailure(QStringLiteral("Не удалось начать привязку: ") +
                           errorDisplayText(failure));
+        self->setBusy(false);
+        co_return;
+    }
+    self->m_start = started;
+    emit self->textsChanged();
+    // Only a web page or a Telegram link: a deep link of another scheme
+    // from the service would start some other handler on this machine.
+    const QUrl link(started->deeplink);
+    bool opened = false;
+    if (profile::isOpenableBindingLink(link)) {
+        opened = providers->read(linkOpenerProvider)->open(link);
+    }
+    if (!opened) {
+        self->copyExactly(started->code);
+        self->showInformation(QStringLiteral("Не удалось открыть Telegram. Код ") + started->code +
+                              QStringLiteral(" скопирован — открой @") + started->botUsername +
+                              QStringLiteral(" вручную и отправь: /bind ") + started->code);
+        self->setBusy(false);
+        co_return;
     }
     self->setBusy(false);
+    // The user binds in Telegram meanwhile; then the state is read again.
+    const std::chrono::milliseconds delay = self->m_recheckDelay;
+    co_await QCoro::sleepFor(delay);
+    if (self) {
+        self->check();
+    }
 }
 
 void TelegramBindSheetModel::unlink() {
