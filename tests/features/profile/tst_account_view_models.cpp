@@ -344,13 +344,17 @@ private slots:
     }
 
     void promoUsedTwice_data() {
+        QTest::addColumn<QString>("code");
         QTest::addColumn<bool>("sameAccount");
         QTest::addColumn<QString>("error");
-        QTest::newRow("same account") << true << "Вы уже использовали этот промокод";
+        QTest::newRow("same account") << "WELCOME7" << true << "Вы уже использовали этот промокод";
         QTest::newRow("another account, same device")
-            << false << "Этот промокод уже был использован с этого устройства";
+            << "WELCOME7" << false << "Этот промокод уже был использован с этого устройства";
+        QTest::newRow("a single-use code taken")
+            << "ONLYONCE" << false << "Промокод уже использован";
     }
     void promoUsedTwice() {
+        QFETCH(QString, code);
         QFETCH(bool, sameAccount);
         QFETCH(QString, error);
         Account account;
@@ -362,11 +366,16 @@ private slots:
                 account.store->setValues({{QString(StorageKeys::accessToken), token}});
                 promo = account.open<PromoCodeViewModel>();
             }
-            promo->setCode(QStringLiteral("WELCOME7"));
-            promo->submit();
-            QVERIFY(QTest::qWaitFor([&] { return promo->validated(); }));
+            promo->setCode(code);
             promo->submit();
             QVERIFY(QTest::qWaitFor([&] { return !promo->busy(); }));
+            if (promo->validated()) {
+                promo->submit();
+                QVERIFY(QTest::qWaitFor([&] { return !promo->busy(); }));
+            }
+            if (attempt == 0) {
+                QCOMPARE(promo->error(), QString());
+            }
         }
         QCOMPARE(promo->error(), error);
     }
