@@ -201,9 +201,12 @@ Rectangle {
                     width: parent.width - 40
                     spacing: 6
 
-                    Text {
-                        text: "🎁"
-                        font.pixelSize: 32
+                    // The gift of the banner: an icon, since a colour emoji
+                    // needs a font many desktops lack.
+                    Icon {
+                        name: "card_giftcard"
+                        color: "white"
+                        size: 32
                     }
 
                     Text {
