@@ -178,6 +178,22 @@
     </message>
 </context>
 <context>
+    <name>LanguageDialog</name>
+    <message>
+        <source>Language</source>
+        <comment>the language dialog&apos;s title</comment>
+        <translation>Выбор языка</translation>
+    </message>
+    <message>
+        <source>Coming in next update</source>
+        <translation>Скоро в следующем обновлении</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
     <name>LoginScreen</name>
     <message>
         <source>Enter valid email</source>
@@ -313,6 +329,342 @@ Saved</source>
     <message>
         <source>Keeps your route setting saved and ready for safer VPN sessions.</source>
         <translation>Сохраняет настройку маршрута и готовит более безопасные VPN-сессии.</translation>
+    </message>
+</context>
+<context>
+    <name>PlanRules</name>
+    <message>
+        <source>%1 days · %2 devices</source>
+        <translation>%1 дн. · %2 устройств</translation>
+    </message>
+    <message>
+        <source>/ %1d</source>
+        <translation>/ %1 дн.</translation>
+    </message>
+</context>
+<context>
+    <name>PlansScreen</name>
+    <message>
+        <source>Choose Plan</source>
+        <translation>Выбор тарифа</translation>
+    </message>
+    <message>
+        <source>Select your plan</source>
+        <translation>Выбери свой план</translation>
+    </message>
+    <message>
+        <source>Cancel anytime. No hidden fees.</source>
+        <translation>Отменить можно в любой момент. Никаких скрытых платежей.</translation>
+    </message>
+    <message>
+        <source>Popular</source>
+        <translation>Популярный</translation>
+    </message>
+    <message>
+        <source>VLESS + Reality encryption</source>
+        <translation>VLESS + шифрование Reality</translation>
+    </message>
+    <message>
+        <source>Built-in ad &amp; tracker blocker</source>
+        <translation>Встроенный блокировщик рекламы и трекеров</translation>
+    </message>
+    <message>
+        <source>Kill switch — zero leaks</source>
+        <translation>Kill switch — никаких утечек</translation>
+    </message>
+    <message>
+        <source>10+ server regions</source>
+        <translation>Более 10 серверных регионов</translation>
+    </message>
+    <message>
+        <source>Up to 5 simultaneous devices</source>
+        <translation>До 5 устройств одновременно</translation>
+    </message>
+    <message>
+        <source>24/7 support</source>
+        <translation>Поддержка 24/7</translation>
+    </message>
+</context>
+<context>
+    <name>PlansViewModel</name>
+    <message>
+        <source>Pay in Telegram</source>
+        <translation>Оплатить в Telegram</translation>
+    </message>
+    <message>
+        <source>Select a Plan</source>
+        <translation>Выбери тариф</translation>
+    </message>
+    <message>
+        <source>Payment error: Telegram is not available</source>
+        <translation>Ошибка оплаты: Telegram is not available</translation>
+    </message>
+    <message>
+        <source>Payment error: %1</source>
+        <translation>Ошибка оплаты: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileRules</name>
+    <message>
+        <source>👑 VIP — unlimited</source>
+        <translation>👑 VIP — без ограничений</translation>
+    </message>
+    <message>
+        <source>%1 · %2 days left</source>
+        <translation>%1 · %2 дней осталось</translation>
+    </message>
+    <message>
+        <source>Free plan · 0 days left</source>
+        <translation>Free план · 0 дней осталось</translation>
+    </message>
+    <message>
+        <source>VIP active</source>
+        <translation>VIP активен</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>Активна</translation>
+    </message>
+    <message>
+        <source>Inactive</source>
+        <translation>Неактивна</translation>
+    </message>
+    <message>
+        <source>Renew subscription</source>
+        <translation>Продлить подписку</translation>
+    </message>
+    <message>
+        <source>Buy subscription</source>
+        <translation>Купить подписку</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileScreen</name>
+    <message>
+        <source>Profile</source>
+        <translation>Профиль</translation>
+    </message>
+    <message>
+        <source>Refresh profile</source>
+        <translation>Обновить профиль</translation>
+    </message>
+    <message>
+        <source>Subscription</source>
+        <translation>Подписка</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Язык</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Уведомления</translation>
+    </message>
+    <message>
+        <source>Route Guard</source>
+        <translation>Защита маршрута</translation>
+    </message>
+    <message>
+        <source>Clean Mode</source>
+        <translation>Чистый режим</translation>
+    </message>
+    <message>
+        <source>Setting will be saved and used to filter ads and trackers.</source>
+        <translation>Настройка сохранится и будет использоваться для фильтрации рекламы и трекеров.</translation>
+    </message>
+    <message>
+        <source>Web Account</source>
+        <translation>Личный кабинет на сайте</translation>
+    </message>
+    <message>
+        <source>Referral Program</source>
+        <translation>Реферальная программа</translation>
+    </message>
+    <message>
+        <source>Traffic Statistics</source>
+        <translation>Статистика трафика</translation>
+    </message>
+    <message>
+        <source>Stealth Mode</source>
+        <translation>Скрытый режим</translation>
+    </message>
+    <message>
+        <source>Split Tunneling</source>
+        <translation>Раздельное туннелирование</translation>
+    </message>
+    <message>
+        <source>Connection Doctor</source>
+        <translation>Диагностика соединения</translation>
+    </message>
+    <message>
+        <source>Share connection</source>
+        <translation>Поделиться подключением</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>Поддержка</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>Политика конфиденциальности</translation>
+    </message>
+    <message>
+        <source>Sign Out</source>
+        <translation>Выйти</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileViewModel</name>
+    <message>
+        <source>Blocking internet after a VPN interruption is not yet available on Windows.</source>
+        <translation>Блокировка интернета при обрыве VPN пока недоступна в Windows.</translation>
+    </message>
+    <message>
+        <source>Could not save the setting: %1</source>
+        <translation>Не удалось сохранить настройку: %1</translation>
+    </message>
+    <message>
+        <source>Could not save the language: %1</source>
+        <translation>Не удалось сохранить язык: %1</translation>
+    </message>
+    <message>
+        <source>Notifications are set up in your system&apos;s settings.</source>
+        <translation>Уведомления настраиваются в параметрах системы.</translation>
+    </message>
+    <message>
+        <source>Link copied: %1</source>
+        <translation>Ссылка скопирована: %1</translation>
+    </message>
+    <message>
+        <source>Could not open browser. Link copied: %1</source>
+        <translation>Не удалось открыть браузер. Ссылка скопирована: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ReferralScreen</name>
+    <message>
+        <source>Invite a friend — get a bonus</source>
+        <translation>Пригласи друга — получи бонус</translation>
+    </message>
+    <message>
+        <source>For each friend who subscribes — +%1 days to yours!</source>
+        <translation>За каждого друга, оформившего подписку — +%1 дней к твоей!</translation>
+    </message>
+    <message>
+        <source>Invited</source>
+        <translation>Приглашено</translation>
+    </message>
+    <message>
+        <source>Rewarded</source>
+        <translation>Вознаграждено</translation>
+    </message>
+    <message>
+        <source>Earned</source>
+        <translation>Заработано</translation>
+    </message>
+    <message>
+        <source>Your referral code</source>
+        <translation>Твой реферальный код</translation>
+    </message>
+    <message>
+        <source>Copy link</source>
+        <translation>Копировать ссылку</translation>
+    </message>
+    <message>
+        <source>Share link</source>
+        <translation>Поделиться ссылкой</translation>
+    </message>
+    <message>
+        <source>How it works</source>
+        <translation>Как это работает</translation>
+    </message>
+    <message>
+        <source>Share your referral link with a friend</source>
+        <translation>Поделись своей реферальной ссылкой с другом</translation>
+    </message>
+    <message>
+        <source>Friend signs up and subscribes</source>
+        <translation>Друг регистрируется и оформляет подписку</translation>
+    </message>
+    <message>
+        <source>You automatically get +%1 days to your subscription</source>
+        <translation>Ты получаешь +%1 дней к своей подписке автоматически</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Повторить</translation>
+    </message>
+    <message>
+        <source>Partner Program</source>
+        <translation>Партнёрская программа</translation>
+    </message>
+    <message>
+        <source>Your share: %1% of every payment from invited users</source>
+        <translation>Твой процент: %1% с каждой оплаты приглашённого пользователя</translation>
+    </message>
+    <message>
+        <source>Status: %1</source>
+        <translation>Статус: %1</translation>
+    </message>
+    <message>
+        <source>Full partner dashboard</source>
+        <translation>Полный кабинет партнёра</translation>
+    </message>
+    <message>
+        <source>Open partner dashboard</source>
+        <translation>Открыть кабинет партнёра</translation>
+    </message>
+</context>
+<context>
+    <name>ReferralViewModel</name>
+    <message>
+        <source>Partner Program</source>
+        <translation>Партнёрская программа</translation>
+    </message>
+    <message>
+        <source>Referral program</source>
+        <translation>Реферальная программа</translation>
+    </message>
+    <message>
+        <source>Error: %1</source>
+        <translation>Ошибка: %1</translation>
+    </message>
+    <message>
+        <source>+%1 d</source>
+        <translation>+%1 дн.</translation>
+    </message>
+    <message>
+        <source>Available</source>
+        <translation>Доступно</translation>
+    </message>
+    <message>
+        <source>Pending</source>
+        <translation>В ожидании</translation>
+    </message>
+    <message>
+        <source>Total earned</source>
+        <translation>Всего заработано</translation>
+    </message>
+    <message>
+        <source>Paid out</source>
+        <translation>Выплачено</translation>
+    </message>
+    <message>
+        <source>Referrals</source>
+        <translation>Приглашено</translation>
+    </message>
+    <message>
+        <source>Paying</source>
+        <translation>Платящих</translation>
+    </message>
+    <message>
+        <source>Manage payouts, view earning history, configure payment details and detailed stats in the web dashboard at %1</source>
+        <translation>Управление выплатами, история заработка, настройки реквизитов и подробная статистика — в веб-кабинете на %1</translation>
+    </message>
+    <message>
+        <source>Link copied</source>
+        <translation>Ссылка скопирована</translation>
     </message>
 </context>
 <context>

@@ -18,9 +18,12 @@
 #include <memory>
 
 #include "app.h"
+#include "core/api/vpn_api_providers.h"
 #include "core/constants/storage.h"
 #include "core/container/provider_container.h"
 #include "core/http/http_client_provider.h"
+#include "core/platform/clipboard.h"
+#include "core/platform/link_opener.h"
 #include "core/providers/locale_provider.h"
 #include "core/providers/onboarding_provider.h"
 #include "core/storage/in_memory_secure_store.h"
@@ -31,6 +34,8 @@
 #include "features/auth/services/device_service.h"
 #include "features/auth/services/telegram_login_tunnel.h"
 #include "fixtures/fake_stealth_channel.h"
+#include "features/referral/providers/referral_providers.h"
+#include "fixtures/platform_fakes.h"
 #include "fixtures/service_fake_fixture.h"
 #include "shared/controls/dialog_service.h"
 #include "shared/controls/sheet_service.h"
@@ -278,6 +283,67 @@ public:
         }
     }
 
+    // The account screens: signed in to the service fake as its demo
+    // account (or its partner), with every account read started afresh.
+    Q_INVOKABLE void signInToServiceFake(bool partner) {
+        fake::DemoWorld &world = serviceFake().world();
+        QHash<QString, QString> values = m_store->values();
+        values.insert(QString(StorageKeys::accessToken),
+                      world.issueToken(partner ? fake::DemoWorld::partnerUserId()
+                                               : fake::DemoWorld::demoUserId()));
+        m_store->setValues(values);
+        m_container->invalidate(meProvider);
+        m_container->invalidate(currentSubscriptionProvider);
+        m_container->invalidate(telegramBindStatusProvider);
+        m_container->invalidate(plansProvider);
+        m_container->invalidate(referralStatsProvider);
+        m_container->invalidate(partnerMeProvider);
+    }
+    // Links and the clipboard recorded instead of reaching the desktop;
+    // openedLinks() lists what was opened, linksOpen(false) makes every
+    // open fail.
+    Q_INVOKABLE void useFakePlatform() {
+        m_links = std::make_shared<test::FakeLinkOpener>();
+        m_clipboard = std::make_shared<test::FakeClipboard>();
+        m_container->overrideWithValue(linkOpenerProvider, std::shared_ptr<LinkOpener>(m_links));
+        m_container->overrideWithValue(clipboardProvider, std::shared_ptr<Clipboard>(m_clipboard));
+    }
+    Q_INVOKABLE void linksOpen(bool open) {
+        if (m_links) {
+            m_links->answer = open;
+        }
+    }
+    Q_INVOKABLE QStringList openedLinks() const {
+        QStringList links;
+        if (m_links) {
+            for (const QUrl &url : std::as_const(m_links->opened)) {
+                links.append(url.toString());
+            }
+        }
+        return links;
+    }
+    Q_INVOKABLE QString clipboardText() const {
+        return m_clipboard ? m_clipboard->text() : QString();
+    }
+    // The next answer to apiPath, as JSON text.
+    Q_INVOKABLE void answerService(const QString &apiPath, int status, const QString &json) {
+        serviceFake().script(QStringLiteral("/api") + apiPath,
+                             fake::FakeAnswer::json(status, parseJson(json.toUtf8())));
+    }
+    // The dialog that shows is answered as its buttons would.
+    Q_INVOKABLE void answerDialog(bool accept) {
+        if (!dialogs()->isShowing()) {
+            return;
+        }
+        if (accept) {
+            dialogs()->accept(dialogs()->serial());
+        } else {
+            dialogs()->dismiss(dialogs()->serial());
+        }
+    }
+    Q_INVOKABLE bool dialogShowing() const { return dialogs()->isShowing(); }
+    Q_INVOKABLE QString dialogTitle() const { return dialogs()->title(); }
+
     ~TestSupport() override {
         for (const QString &file : std::as_const(m_placedFiles)) {
             QFile::remove(file);
@@ -364,6 +430,8 @@ public:
 
 private:
     std::shared_ptr<test::FakeStealthChannel> m_stealth;
+    std::shared_ptr<test::FakeLinkOpener> m_links;
+    std::shared_ptr<test::FakeClipboard> m_clipboard;
 };
 
 class Setup : public QObject {

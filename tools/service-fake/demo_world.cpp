@@ -142,6 +142,36 @@ DemoWorld::DemoWorld() {
     };
     demo.tickets.append(ticket);
     m_accounts.insert(demo.id, demo);
+
+    // A partner of the service: no Telegram, a month's plan, and the partner
+    // record with money in both forms the service sends (numbers and text).
+    Account partner;
+    partner.id = partnerUserId();
+    partner.firstName = QStringLiteral("Petra");
+    partner.email = partnerEmail();
+    partner.password = partnerPassword();
+    partner.emailVerified = true;
+    partner.subscriptionStatus = QStringLiteral("active");
+    partner.subscriptionStarts = start.addDays(-10);
+    partner.subscriptionExpires = start.addDays(20);
+    partner.planName = QStringLiteral("Month");
+    partner.planDays = 30;
+    partner.accessUuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    partner.totalReferred = 12;
+    partner.rewardedCount = 5;
+    partner.earnedDays = 35;
+    partner.partnerRecord = JsonObject{
+        {QStringLiteral("is_partner"), true},
+        {QStringLiteral("partner_status"), "approved"},
+        {QStringLiteral("partner_pct"), 20},
+        {QStringLiteral("available_balance"), "1500.50"},
+        {QStringLiteral("pending_balance"), 320},
+        {QStringLiteral("total_earned"), "4820.00"},
+        {QStringLiteral("total_paid"), 3000},
+        {QStringLiteral("referrals_count"), 12},
+        {QStringLiteral("paying_referrals_count"), 5},
+    };
+    m_accounts.insert(partner.id, partner);
 }
 
 QString DemoWorld::lastCode(const QString &target) const {
@@ -743,13 +773,22 @@ FakeAnswer DemoWorld::handleAccount(const RecordedRequest &request, const QStrin
             return missing(QStringLiteral("code"));
         }
         const bool redeem = path.endsWith(QLatin1String("redeem"));
+        const QString device = text(body, QStringLiteral("device_fingerprint"));
         if (code == QLatin1String("WELCOME7")) {
             if (redeem) {
                 if (account.redeemedPromos.contains(code)) {
-                    return coded(409, QStringLiteral("promo_already_used"),
+                    return coded(409, QStringLiteral("promo_user_already_used"),
                                  QStringLiteral("This promo code was already used"));
                 }
+                // One welcome bonus per machine, whichever account asks.
+                if (!device.isEmpty() && m_promoDevices.value(code).contains(device)) {
+                    return coded(409, QStringLiteral("promo_device_already_used"),
+                                 QStringLiteral("This promo code was already used on this device"));
+                }
                 account.redeemedPromos.insert(code);
+                if (!device.isEmpty()) {
+                    m_promoDevices[code].insert(device);
+                }
                 const QDateTime base = subscribed ? account.subscriptionExpires : now();
                 account.subscriptionExpires = base.addDays(7);
                 if (!subscribed) {
@@ -765,6 +804,28 @@ FakeAnswer DemoWorld::handleAccount(const RecordedRequest &request, const QStrin
                                  {QStringLiteral("title"), "Welcome bonus"},
                                  {QStringLiteral("description"), "7 free days of VPN"}});
         }
+        if (code == QLatin1String("ONLYONCE")) {
+            // A code with a single redemption in all: whoever comes second
+            // finds it taken.
+            if (m_singleUseTaken) {
+                return coded(409, QStringLiteral("promo_conflict"),
+                             QStringLiteral("This promo code has been used up"));
+            }
+            if (redeem) {
+                m_singleUseTaken = true;
+                account.redeemedPromos.insert(code);
+                const QDateTime base = subscribed ? account.subscriptionExpires : now();
+                account.subscriptionExpires = base.addDays(3);
+                if (!subscribed) {
+                    account.subscriptionStatus = QStringLiteral("active");
+                }
+                return ok(
+                    JsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("bonus_days"), 3}});
+            }
+            return ok(JsonObject{{QStringLiteral("valid"), true},
+                                 {QStringLiteral("bonus_days"), 3},
+                                 {QStringLiteral("title"), "Lucky one"}});
+        }
         if (code == QLatin1String("SALE20")) {
             if (redeem) {
                 return coded(400, QStringLiteral("promo_not_redeemable"),
@@ -779,14 +840,17 @@ FakeAnswer DemoWorld::handleAccount(const RecordedRequest &request, const QStrin
                      QStringLiteral("Promo code not found"));
     }
     if (method == "GET" && path == QLatin1String("/partner/me")) {
+        if (account.partnerRecord) {
+            return ok(*account.partnerRecord);
+        }
         return fail(404, QStringLiteral("Not a partner"));
     }
     if (method == "GET" && path == QLatin1String("/referrals")) {
         return ok(
             JsonObject{{QStringLiteral("referral_code"), QStringLiteral("DEMO%1").arg(account.id)},
-                       {QStringLiteral("total_referred"), 3},
-                       {QStringLiteral("rewarded_count"), 1},
-                       {QStringLiteral("earned_days"), 7},
+                       {QStringLiteral("total_referred"), account.totalReferred},
+                       {QStringLiteral("rewarded_count"), account.rewardedCount},
+                       {QStringLiteral("earned_days"), account.earnedDays},
                        {QStringLiteral("bonus_days_per_referral"), 7}});
     }
     if (method == "GET" && path == QLatin1String("/tools/leak-test")) {

@@ -66,6 +66,12 @@ public:
         int maxDevices = 3;
         QSet<QString> redeemedPromos;
         QList<Ticket> tickets;
+        // The partner record "/partner/me" answers; none: not a partner (404).
+        std::optional<JsonObject> partnerRecord;
+        // The referral statistics "/referrals" answers.
+        int totalReferred = 3;
+        int rewardedCount = 1;
+        int earnedDays = 7;
     };
 
     DemoWorld();
@@ -83,6 +89,10 @@ public:
     static QString demoPassword() { return QStringLiteral("corvane-demo"); }
     static QString demoTelegram() { return QStringLiteral("corvane_demo"); }
     static qint64 demoUserId() { return 42; }
+    // The second demo account, a partner of the service.
+    static QString partnerEmail() { return QStringLiteral("partner@corvane.test"); }
+    static QString partnerPassword() { return QStringLiteral("corvane-partner"); }
+    static qint64 partnerUserId() { return 43; }
 
     Account &demoAccount() { return m_accounts[demoUserId()]; }
     Account *account(qint64 id);
@@ -119,6 +129,10 @@ private:
     QHash<QString, qint64> m_tokens;
     QHash<QString, Code> m_codes;
     QHash<qint64, int> m_impressions;
+    // Promo codes by the device fingerprints that redeemed them, and the
+    // single-use code's one redemption.
+    QHash<QString, QSet<QString>> m_promoDevices;
+    bool m_singleUseTaken = false;
     QString m_fixedCode;
     std::function<void(const QString &)> m_log;
     qint64 m_nextId = 100;

@@ -92,8 +92,8 @@ Item {
         }
 
         function test_not_found_leads_home() {
-            App.router.push("/plans");
-            waitForLocation("/plans");
+            App.router.push("/leak-test");
+            waitForLocation("/leak-test");
             // The button of the page on top (the "/home" page below is a
             // not-found page too until its screen exists).
             var home = null;

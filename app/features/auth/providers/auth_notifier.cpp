@@ -11,8 +11,17 @@
 #include "features/auth/providers/auth_providers.h"
 #include "features/auth/services/auth_service.h"
 #include "features/auth/services/device_service.h"
+#include "features/referral/providers/referral_providers.h"
+#include "features/traffic/providers/traffic_providers.h"
 
 namespace corvane {
+namespace {
+
+// The periods the traffic screen offers; each is its own member of the
+// traffic family, and a member never built is skipped by invalidate.
+constexpr int kTrafficStatsPeriods[] = {7, 14, 30, 90};
+
+}  // namespace
 
 QString AuthStatus::errorText() const {
     return error ? errorDisplayText(error) : QString();
@@ -29,6 +38,15 @@ void AuthNotifier::invalidateAccount(Ref ref) {
     ref.invalidate(balanceProvider);
     ref.invalidate(currentVpnAccessProvider);
     ref.invalidate(vpnExportProvider);
+    // Kept-alive reads of the account outside the core ones: without these
+    // the next user would see the previous one's referral code, partner
+    // balances, traffic and targeted ad.
+    ref.invalidate(currentAdProvider);
+    ref.invalidate(referralStatsProvider);
+    ref.invalidate(partnerMeProvider);
+    for (const int days : kTrafficStatsPeriods) {
+        ref.invalidate(trafficStatsProvider(days));
+    }
 }
 
 QCoro::Task<> AuthNotifier::saveToken(Ref ref, QString token) {
