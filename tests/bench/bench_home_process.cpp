@@ -14,6 +14,7 @@
 // Both need a keychain (run inside tests/core/storage/with_unlocked_keyring.sh,
 // as scripts/bench-cpu-connected.sh and scripts/bench-tab-switch.sh do).
 
+#include <unistd.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -23,7 +24,6 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
-#include <unistd.h>
 
 #include "core/router/router.h"
 #include "fixtures/journey.h"
@@ -68,9 +68,10 @@ int measureCpu(Journey &journey, int seconds) {
     QTest::qWait(seconds * 1000);
     const double used = processCpuSeconds() - before;
     const double elapsed = wall.elapsed() / 1000.0;
-    std::printf("connected, home shown: %.2f s CPU over %.1f s = %.2f %% of one core "
-                "(goal <= 1 %%)\n",
-                used, elapsed, 100.0 * used / elapsed);
+    std::printf(
+        "connected, home shown: %.2f s CPU over %.1f s = %.2f %% of one core "
+        "(goal <= 1 %%)\n",
+        used, elapsed, 100.0 * used / elapsed);
     return statusOf(journey) == QLatin1String("connected") ? 0 : 1;
 }
 
@@ -119,9 +120,8 @@ int measureTabs(Journey &journey, int rounds) {
             QTest::qWait(400);
         }
     }
-    const double refresh = journey.window()->screen() != nullptr
-                               ? journey.window()->screen()->refreshRate()
-                               : 60.0;
+    const double refresh =
+        journey.window()->screen() != nullptr ? journey.window()->screen()->refreshRate() : 60.0;
     const double frame = 1000.0 / (refresh > 0 ? refresh : 60.0);
     std::printf("tab switch to its first frame, %d rounds (one frame = %.1f ms):\n", rounds, frame);
     bool met = true;
@@ -130,7 +130,8 @@ int measureTabs(Journey &journey, int rounds) {
         std::sort(list.begin(), list.end());
         const double median = list.at(list.size() / 2);
         met = met && median <= frame;
-        std::printf("  %-9s median %6.1f ms, worst %6.1f ms\n", qPrintable(tab), median, list.last());
+        std::printf("  %-9s median %6.1f ms, worst %6.1f ms\n", qPrintable(tab), median,
+                    list.last());
     }
     std::printf("goal (median within one frame) met: %s\n", met ? "yes" : "no");
     return 0;

@@ -65,23 +65,23 @@ void JourneyHomeTest::connectPickAnotherRegionSwitchAndDisconnect() {
                                 },
                                 QStringLiteral("the session time moves on")));
     // "Auto" went to the first active region.
-    JOURNEY_VERIFY(journey, journey.waitUntil(
-                                [&] { return textOf(journey, "regionCountry") == "Frankfurt"; },
-                                QStringLiteral("the region card names Frankfurt")));
+    JOURNEY_VERIFY(
+        journey, journey.waitUntil([&] { return textOf(journey, "regionCountry") == "Frankfurt"; },
+                                   QStringLiteral("the region card names Frankfurt")));
 
     // The regions tab: pick Helsinki and switch to it.
     JOURNEY_VERIFY(journey, journey.click(QStringLiteral("tab_/regions")));
     JOURNEY_VERIFY(journey, journey.waitForLocation(QStringLiteral("/regions")));
-    JOURNEY_VERIFY(journey, journey.waitForVisible(QStringLiteral("regionDisconnectButton")) !=
-                                nullptr);
+    JOURNEY_VERIFY(journey,
+                   journey.waitForVisible(QStringLiteral("regionDisconnectButton")) != nullptr);
     JOURNEY_VERIFY(journey, journey.click(QStringLiteral("regionTile_3")));
-    JOURNEY_VERIFY(journey, journey.waitForVisible(QStringLiteral("regionConnectButton")) != nullptr);
+    JOURNEY_VERIFY(journey,
+                   journey.waitForVisible(QStringLiteral("regionConnectButton")) != nullptr);
     JOURNEY_VERIFY(journey, journey.click(QStringLiteral("regionConnectButton")));
-    JOURNEY_VERIFY(journey, journey.waitUntil(
-                                [&] {
-                                    return journey.findVisible("regionDisconnectButton") != nullptr;
-                                },
-                                QStringLiteral("connected to the pick"), kConnectTimeoutMs));
+    JOURNEY_VERIFY(
+        journey,
+        journey.waitUntil([&] { return journey.findVisible("regionDisconnectButton") != nullptr; },
+                          QStringLiteral("connected to the pick"), kConnectTimeoutMs));
     const auto created =
         journey.service().service.requestsTo(QStringLiteral("/api/vpn/access/create"));
     QVERIFY(!created.isEmpty());
@@ -90,15 +90,16 @@ void JourneyHomeTest::connectPickAnotherRegionSwitchAndDisconnect() {
     // Home shows the same region, connected.
     JOURNEY_VERIFY(journey, journey.click(QStringLiteral("tab_/home")));
     JOURNEY_VERIFY(journey, journey.waitForLocation(QStringLiteral("/home")));
-    JOURNEY_VERIFY(journey, journey.waitUntil(
-                                [&] { return textOf(journey, "regionLine") == "Helsinki"; },
-                                QStringLiteral("home names Helsinki")));
+    JOURNEY_VERIFY(journey,
+                   journey.waitUntil([&] { return textOf(journey, "regionLine") == "Helsinki"; },
+                                     QStringLiteral("home names Helsinki")));
     QCOMPARE(textOf(journey, QStringLiteral("statusBadgeText")), QStringLiteral("Protected"));
 
     JOURNEY_VERIFY(journey, journey.click(QStringLiteral("connectButton")));
-    JOURNEY_VERIFY(journey, journey.waitUntil(
-                                [&] { return textOf(journey, "statusBadgeText") == "Not protected"; },
-                                QStringLiteral("disconnected"), kConnectTimeoutMs));
+    JOURNEY_VERIFY(
+        journey,
+        journey.waitUntil([&] { return textOf(journey, "statusBadgeText") == "Not protected"; },
+                          QStringLiteral("disconnected"), kConnectTimeoutMs));
     QVERIFY(journey.findVisible(QStringLiteral("statsRow")) == nullptr);
 }
 
@@ -111,9 +112,9 @@ void JourneyHomeTest::expiredSubscriptionShowsTheNotice() {
     QCOMPARE(textOf(journey, QStringLiteral("homeNoticeText")),
              QStringLiteral("Подписка истекла. VPN отключён. Оплатите для продолжения."));
     JOURNEY_VERIFY(journey, journey.click(QStringLiteral("expiredPlansButton")));
-    JOURNEY_VERIFY(journey, journey.waitUntil(
-                                [&] { return journey.location() == QStringLiteral("/plans"); },
-                                QStringLiteral("the plans route")));
+    JOURNEY_VERIFY(journey,
+                   journey.waitUntil([&] { return journey.location() == QStringLiteral("/plans"); },
+                                     QStringLiteral("the plans route")));
 }
 
 void JourneyHomeTest::newerReleaseShowsTheBannerAndItsDetails() {

@@ -21,6 +21,7 @@
 #include "core/constants/storage.h"
 #include "core/container/provider_container.h"
 #include "core/http/http_client_provider.h"
+#include "core/platform/link_opener.h"
 #include "core/providers/locale_provider.h"
 #include "core/providers/onboarding_provider.h"
 #include "core/storage/in_memory_secure_store.h"
@@ -30,7 +31,6 @@
 #include "features/auth/screens/telegram_code_view_model.h"
 #include "features/auth/services/device_service.h"
 #include "features/auth/services/telegram_login_tunnel.h"
-#include "core/platform/link_opener.h"
 #include "features/vpn/services/vpn_service.h"
 #include "fixtures/fake_vpn_engine.h"
 #include "fixtures/platform_fakes.h"
@@ -351,7 +351,8 @@ public:
             m_engine = std::make_shared<test::FakeVpnEngine>();
             m_links = std::make_shared<test::FakeLinkOpener>();
             m_container->overrideWithValue(vpnEngineProvider, std::shared_ptr<VpnEngine>(m_engine));
-            m_container->overrideWithValue(linkOpenerProvider, std::shared_ptr<LinkOpener>(m_links));
+            m_container->overrideWithValue(linkOpenerProvider,
+                                           std::shared_ptr<LinkOpener>(m_links));
         }
     }
     // The engine's next statistics sample.
@@ -363,8 +364,8 @@ public:
     // The next connects wait until releaseConnect().
     Q_INVOKABLE void holdConnect(bool hold) {
         if (m_engine) {
-            m_engine->start = hold ? test::FakeVpnEngine::Start::Hold
-                                   : test::FakeVpnEngine::Start::Succeed;
+            m_engine->start =
+                hold ? test::FakeVpnEngine::Start::Hold : test::FakeVpnEngine::Start::Succeed;
         }
     }
     Q_INVOKABLE void releaseConnect() {
@@ -382,11 +383,12 @@ public:
         m_container->notifier(vpnNotifierProvider)->markSubscriptionExpired();
     }
     Q_INVOKABLE int openedLinks() const { return m_links ? int(m_links->opened.size()) : 0; }
-    // Answers every request to apiPath with this JSON body from now on.
-    Q_INVOKABLE void answerService(const QString &apiPath, int status, const QVariant &body) {
+    // Answers every request to apiPath with this JSON text from now on;
+    // the answers scripted before are dropped.
+    Q_INVOKABLE void answerService(const QString &apiPath, int status, const QString &json) {
+        serviceFake().clearScripts();
         serviceFake().scriptAlways(QStringLiteral("/api") + apiPath,
-                                   fake::FakeAnswer::json(
-                                       status, parseJson(QJsonDocument::fromVariant(body).toJson())));
+                                   fake::FakeAnswer::json(status, parseJson(json.toUtf8())));
     }
 
 private:

@@ -104,8 +104,7 @@ const ScreenStateRegistration homeExpired{ScreenState{
     }}};
 
 const ScreenStateRegistration homeUpdateDetails{ScreenState{
-    QStringLiteral("home-update-details"), QStringLiteral("/home"), true, {},
-    [](Journey &journey) {
+    QStringLiteral("home-update-details"), QStringLiteral("/home"), true, {}, [](Journey &journey) {
         return journey.waitForVisible(QStringLiteral("updateBanner")) != nullptr &&
                journey.click(QStringLiteral("updateBannerTitle")) &&
                journey.waitUntil(
@@ -121,29 +120,25 @@ const ScreenStateRegistration homeUpdateDetails{ScreenState{
 // The promo banner and the update banner above the button, scrolled to the
 // top as a start shows them.
 const ScreenStateRegistration homeBanners{ScreenState{
-    QStringLiteral("home-banners"), QStringLiteral("/home"), true, {},
-    [](Journey &journey) {
+    QStringLiteral("home-banners"), QStringLiteral("/home"), true, {}, [](Journey &journey) {
         return journey.waitForVisible(QStringLiteral("updateBanner")) != nullptr &&
                journey.waitForVisible(QStringLiteral("promoBanner")) != nullptr;
     }}};
 
 const ScreenStateRegistration regionsPicked{ScreenState{
-    QStringLiteral("regions-picked"), QStringLiteral("/regions"), true, {},
-    [](Journey &journey) {
+    QStringLiteral("regions-picked"), QStringLiteral("/regions"), true, {}, [](Journey &journey) {
         return journey.click(QStringLiteral("regionTile_2")) && journey.waitForRest();
     }}};
 
 const ScreenStateRegistration regionsNoMatch{ScreenState{
-    QStringLiteral("regions-no-match"), QStringLiteral("/regions"), true, {},
-    [](Journey &journey) {
+    QStringLiteral("regions-no-match"), QStringLiteral("/regions"), true, {}, [](Journey &journey) {
         return journey.waitForVisible(QStringLiteral("regionTile_1")) != nullptr &&
                journey.click(QStringLiteral("regionSearch")) &&
                journey.typeText(QStringLiteral("Atlantis")) && journey.waitForRest();
     }}};
 
 const ScreenStateRegistration news{ScreenState{
-    QStringLiteral("news-cards"), QStringLiteral("/news"), true, {},
-    [](Journey &journey) {
+    QStringLiteral("news-cards"), QStringLiteral("/news"), true, {}, [](Journey &journey) {
         return journey.waitForVisible(QStringLiteral("newsCard_1")) != nullptr;
     }}};
 

@@ -85,7 +85,9 @@ bool waitFor(const std::function<bool()> &condition, int timeoutMs = kWaitMs) {
 }
 
 JsonObject accessWithoutRegion(const QString &value) {
-    return JsonObject{{QStringLiteral("access_value"), value},
+    return JsonObject{{QStringLiteral("id"), 9},
+                      {QStringLiteral("access_type"), "vless"},
+                      {QStringLiteral("access_value"), value},
                       {QStringLiteral("expires_at"), nullptr},
                       {QStringLiteral("region_id"), nullptr}};
 }
@@ -343,7 +345,8 @@ void HomeViewModelsTest::updateBannerOpensTheDownloadFromItsDetails() {
     QCOMPARE(dialogs.dismissLabel(), QStringLiteral("Later"));
     dialogs.accept(dialogs.serial());
     QVERIFY(waitFor([&] { return screens.links->opened.size() == 1; }));
-    QCOMPARE(screens.links->opened.first(), QUrl(QStringLiteral("https://corvane.example/download")));
+    QCOMPARE(screens.links->opened.first(),
+             QUrl(QStringLiteral("https://corvane.example/download")));
 
     // The system would not open it: the snack bar names the site.
     screens.links->answer = false;
@@ -366,7 +369,8 @@ void HomeViewModelsTest::regionsListsActiveRegionsAndSearches() {
 
     regions->setQuery(QStringLiteral("NL"));
     QCOMPARE(regions->rows().size(), 1);
-    QCOMPARE(regions->rows().first().toMap().value("title").toString(), QStringLiteral("Amsterdam"));
+    QCOMPARE(regions->rows().first().toMap().value("title").toString(),
+             QStringLiteral("Amsterdam"));
     regions->setQuery(QStringLiteral("ZZZ"));
     QVERIFY(regions->rows().isEmpty());
     QCOMPARE(regions->emptyText(), QStringLiteral("No regions match \"zzz\""));
@@ -554,6 +558,7 @@ void HomeViewModelsTest::updateTileChecksAndDownloads() {
     QVERIFY(tile->message().startsWith(QStringLiteral("Could not open download. Visit ")));
 
     // A failed check says so and never stays busy.
+    screens.fixture.service.clearScripts();
     screens.fixture.service.scriptAlways(QStringLiteral("/api/app/version"),
                                          FakeAnswer::json(500, JsonObject{{"detail", "x"}}));
     tile->check();

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import QtTest
 import Corvane
 
@@ -12,14 +11,12 @@ Item {
     width: 480
     height: 820
 
-    // Placed as the profile screen places it: no properties of its own.
+    // Placed as a screen places it: no properties of its own.
     Component {
         id: tileComponent
-        ColumnLayout {
+        Column {
             width: root.width
-            AppUpdateTile {
-                Layout.fillWidth: true
-            }
+            AppUpdateTile {}
         }
     }
 

@@ -42,6 +42,11 @@ Item {
             return found;
         }
 
+        function emptyText() {
+            var line = findChild(child("newsList"), "refreshListEmptyText");
+            return line ? line.text : "";
+        }
+
         function test_1_cards_in_the_service_order() {
             tryVerify(function () { return findChild(screen, "newsCard_1") !== null; }, 5000);
             compare(findChild(child("newsAppBar"), "appBarTitle").text, "News");
@@ -57,16 +62,18 @@ Item {
         }
 
         function test_2_empty_list_after_a_refresh() {
-            TestSupport.answerService("/ads/list", 200, []);
+            TestSupport.answerService("/ads/list", 200, "[]");
             tryVerify(function () { return findChild(screen, "newsCard_0") !== null; }, 5000);
-            keyClick(Qt.Key_F5);
-            tryCompare(findChild(child("newsList"), "refreshListEmptyText"), "text", "No news yet", 5000);
+            child("newsViewModel").refresh();
+            tryVerify(function () { return emptyText() === "No news yet"; }, 5000);
             TestSupport.setLanguage("ru");
-            tryCompare(findChild(child("newsList"), "refreshListEmptyText"), "text", "Пока нет новостей");
+            tryVerify(function () { return emptyText() === "Пока нет новостей"; }, 5000);
         }
 
         function test_3_wrong_shape_shows_the_error() {
-            TestSupport.answerService("/ads/list", 200, {"not": "a list"});
+            TestSupport.answerService("/ads/list", 200, "{\"not\": \"a list\"}");
+            // F5 reloads, as a pull does.
+            child("newsList").forceActiveFocus();
             keyClick(Qt.Key_F5);
             tryVerify(function () {
                 var line = findChild(child("newsList"), "refreshListErrorText");

@@ -1,5 +1,6 @@
 #include "features/home/screens/home_view_model.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QPointer>
 
@@ -21,6 +22,16 @@
 #include "shared/controls/snack_bar_service.h"
 
 namespace corvane {
+
+namespace {
+
+// The screen's texts, in the active language. The context is named, not
+// taken from the class: the class's own would carry the namespace.
+QString ui(const char *source) {
+    return QCoreApplication::translate("HomeViewModel", source);
+}
+
+}  // namespace
 
 namespace {
 
@@ -119,8 +130,8 @@ void HomeViewModel::refreshVpn() {
     const QString upload = formatByteCount(state.stats.value(u"upload_bytes"));
     const QString download = formatByteCount(state.stats.value(u"download_bytes"));
     const QString duration = formatSessionDuration(state.stats.value(u"duration_seconds"));
-    const bool statsMoved = upload != m_shown->upload || download != m_shown->download ||
-                            duration != m_shown->duration;
+    const bool statsMoved =
+        upload != m_shown->upload || download != m_shown->download || duration != m_shown->duration;
     m_shown->upload = upload;
     m_shown->download = download;
     m_shown->duration = duration;
@@ -404,7 +415,8 @@ QCoro::Task<void> HomeViewModel::runTap() {
         } else if (controller && controller->externalConnection()) {
             // The last connection was an imported key: a tap brings it back
             // without asking the service.
-            done = co_await controller->reconnectLast();
+            const VpnNotifier::CanStart noVeto;
+            done = co_await controller->reconnectLast(noVeto);
         }
         if (!done && controller) {
             const std::function<bool()> lookupIsCurrent = controller->beginProfileLookup();
@@ -420,7 +432,9 @@ QCoro::Task<void> HomeViewModel::runTap() {
                 }
                 if (access.accessValue.trimmed().isEmpty()) {
                     if (SnackBarService *bars = self->snackBars()) {
-                        bars->failure(tr("Server did not issue a key. Check your subscription."));
+                        bars->failure(ui(QT_TRANSLATE_NOOP(
+                            "HomeViewModel",
+                            "Server did not issue a key. Check your subscription.")));
                     }
                 } else {
                     // With "Auto" and an access that names no region the
@@ -458,7 +472,7 @@ void HomeViewModel::showFailure(const std::exception_ptr &error) {
     SnackBarMessage message(connectionErrorSummary(error, russian()),
                             SnackBarMessage::Kind::Failure, kFailureSnackBarMs);
     message.closable = true;
-    message.actionLabel = tr("Details");
+    message.actionLabel = ui(QT_TRANSLATE_NOOP("HomeViewModel", "Details"));
     QPointer<HomeViewModel> self(this);
     message.action = [self] {
         if (self) {
@@ -528,14 +542,14 @@ QCoro::Task<void> HomeViewModel::runUpdateDetails() {
         co_return;
     }
     DialogService::Request request;
-    request.title =
-        tr("Update ") + releaseFieldText(*release, QStringLiteral("latest_version"));
+    request.title = ui(QT_TRANSLATE_NOOP("HomeViewModel", "Update ")) +
+                    releaseFieldText(*release, QStringLiteral("latest_version"));
     request.text = releaseFieldText(*release, QStringLiteral("changelog"));
     if (request.text.trimmed().isEmpty()) {
-        request.text = tr("Changelog will be added later.");
+        request.text = ui(QT_TRANSLATE_NOOP("HomeViewModel", "Changelog will be added later."));
     }
-    request.acceptLabel = tr("Download APK");
-    request.dismissLabel = tr("Later");
+    request.acceptLabel = ui(QT_TRANSLATE_NOOP("HomeViewModel", "Download APK"));
+    request.dismissLabel = ui(QT_TRANSLATE_NOOP("HomeViewModel", "Later"));
     const DialogAnswer answer = co_await dialogs->confirm(this, request);
     if (self && answer == DialogAnswer::Accepted) {
         self->downloadUpdate();

@@ -85,7 +85,7 @@ Rectangle {
                 objectName: "newsPicture"
                 width: parent.width
                 height: 160
-                visible: card.modelData.imageUrl.length > 0 && !failed
+                visible: card.modelData.imageUrl.length > 0 && !picture.failed
                 url: card.modelData.imageUrl
                 radius: AppTheme.cardRadius
             }

@@ -1,5 +1,6 @@
 #include "features/news/screens/news_view_model.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 #include "core/platform/link_opener.h"
@@ -7,6 +8,16 @@
 #include "features/news/providers/news_providers.h"
 
 namespace corvane {
+
+namespace {
+
+// The screen's texts, in the active language. The context is named, not
+// taken from the class: the class's own would carry the namespace.
+QString ui(const char *source) {
+    return QCoreApplication::translate("NewsViewModel", source);
+}
+
+}  // namespace
 
 NewsViewModel::NewsViewModel(QObject *parent) : TabViewModel(parent) {}
 
@@ -35,7 +46,8 @@ void NewsViewModel::read() {
 }
 
 QString NewsViewModel::errorText() const {
-    return m_hasError ? tr("Failed to load news: ") + m_error : QString();
+    return m_hasError ? ui(QT_TRANSLATE_NOOP("NewsViewModel", "Failed to load news: ")) + m_error
+                      : QString();
 }
 
 void NewsViewModel::refresh() {

@@ -1,5 +1,6 @@
 #include "features/regions/screens/regions_view_model.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 #include "core/api/vpn_api_providers.h"
@@ -10,6 +11,16 @@
 #include "shared/controls/snack_bar_service.h"
 
 namespace corvane {
+
+namespace {
+
+// The screen's texts, in the active language. The context is named, not
+// taken from the class: the class's own would carry the namespace.
+QString ui(const char *source) {
+    return QCoreApplication::translate("RegionsViewModel", source);
+}
+
+}  // namespace
 
 RegionsViewModel::RegionsViewModel(QObject *parent) : TabViewModel(parent) {}
 
@@ -71,12 +82,12 @@ void RegionsViewModel::rebuild() {
     }
 
     const bool busy = m_busy || state.isConnecting();
-    const std::optional<qint64> target = targetRegion(state.regionChoice,
-                                                      providers->read(bestRegionProvider));
+    const std::optional<qint64> target =
+        targetRegion(state.regionChoice, providers->read(bestRegionProvider));
     const bool switching = state.isConnected() && target && target != state.selectedRegionId;
-    const QString kind = busy                                   ? QStringLiteral("busy")
+    const QString kind = busy                                ? QStringLiteral("busy")
                          : state.isConnected() && !switching ? QStringLiteral("disconnect")
-                                                              : QStringLiteral("connect");
+                                                             : QStringLiteral("connect");
     if (kind != m_buttonKind || !busy != m_tilesEnabled) {
         m_buttonKind = kind;
         m_tilesEnabled = !busy;
@@ -85,7 +96,9 @@ void RegionsViewModel::rebuild() {
 }
 
 QString RegionsViewModel::errorText() const {
-    return m_hasError ? tr("Error loading regions: ") + m_error : QString();
+    return m_hasError
+               ? ui(QT_TRANSLATE_NOOP("RegionsViewModel", "Error loading regions: ")) + m_error
+               : QString();
 }
 
 bool RegionsViewModel::autoSelected() const {
@@ -97,9 +110,10 @@ QString RegionsViewModel::emptyText() const {
         return {};
     }
     if (!m_query.isEmpty()) {
-        return tr("No regions match \"%1\"").arg(m_query.toLower());
+        return ui(QT_TRANSLATE_NOOP("RegionsViewModel", "No regions match \"%1\""))
+            .arg(m_query.toLower());
     }
-    return tr("No regions configured yet");
+    return ui(QT_TRANSLATE_NOOP("RegionsViewModel", "No regions configured yet"));
 }
 
 void RegionsViewModel::setQuery(const QString &query) {
@@ -122,10 +136,10 @@ QString RegionsViewModel::buttonKind() const {
 
 QString RegionsViewModel::buttonText() const {
     if (m_buttonKind == QLatin1String("disconnect")) {
-        return tr("Disconnect");
+        return ui(QT_TRANSLATE_NOOP("RegionsViewModel", "Disconnect"));
     }
     if (m_buttonKind == QLatin1String("connect")) {
-        return tr("Connect to Region");
+        return ui(QT_TRANSLATE_NOOP("RegionsViewModel", "Connect to Region"));
     }
     return {};
 }
@@ -164,7 +178,7 @@ void RegionsViewModel::connectPressed() {
     if (!state.isConnected() || (target && target != state.selectedRegionId)) {
         if (!target) {
             if (SnackBarService *bars = snackBars()) {
-                bars->failure(tr("No regions available"));
+                bars->failure(ui(QT_TRANSLATE_NOOP("RegionsViewModel", "No regions available")));
             }
             return;
         }

@@ -6,11 +6,13 @@ import Corvane
 // check, and the buttons "Check for updates" and "Download update". Brings
 // its own view-model; place it as it is:
 //   AppUpdateTile { Layout.fillWidth: true }
+// Outside a layout it takes the width of the item it sits in.
 GlassCard {
     id: tile
 
     objectName: "appUpdateTile"
     implicitWidth: 440
+    width: parent ? parent.width : implicitWidth
     implicitHeight: column.implicitHeight + 2 * AppTheme.cardPadding
     Accessible.name: qsTr("App version")
 
