@@ -188,15 +188,18 @@ Rectangle {
                 objectName: "promoBannerLoader"
                 width: parent.width
                 active: viewModel.adShown
-                visible: active && item !== null && !item.dismissed
-                // The loaded banner reaches `viewModel` around it: Qt 6.4's
-                // qmllint calls that unqualified.
+                // The item is a plain QObject to the linter; the loaded
+                // banner reaches `viewModel` around it, which Qt 6.4's
+                // linter calls unqualified.
+                // qmllint disable type
                 // qmllint disable unqualified
+                visible: active && item !== null && !item.dismissed
                 sourceComponent: HomePromoBanner {
                     ad: viewModel.ad
                     userId: viewModel.userId
                 }
                 // qmllint enable unqualified
+                // qmllint enable type
             }
 
             // 4. The connect button.
