@@ -62,16 +62,18 @@ int measureCpu(Journey &journey, int seconds) {
     }
     // Let the start settle (the account's reads, the first figures).
     QTest::qWait(3000);
+    int frames = 0;
+    QObject::connect(journey.window(), &QQuickWindow::frameSwapped, journey.window(),
+                     [&frames] { ++frames; });
     const double before = processCpuSeconds();
     QElapsedTimer wall;
     wall.start();
     QTest::qWait(seconds * 1000);
     const double used = processCpuSeconds() - before;
     const double elapsed = wall.elapsed() / 1000.0;
-    std::printf(
-        "connected, home shown: %.2f s CPU over %.1f s = %.2f %% of one core "
-        "(goal <= 1 %%)\n",
-        used, elapsed, 100.0 * used / elapsed);
+    std::printf("connected, home shown: %.2f s CPU over %.1f s = %.2f %% of one core "
+                "(goal <= 1 %%); %d frames drawn\n",
+                used, elapsed, 100.0 * used / elapsed, frames);
     return statusOf(journey) == QLatin1String("connected") ? 0 : 1;
 }
 
