@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QTimer>
 
 #include "core/api/vpn_api_providers.h"
+#include "core/logging/log.h"
 #include "features/regions/models/region_rules.h"
 #include "features/regions/providers/ping_provider.h"
 #include "features/vpn/services/access_reuse.h"
@@ -25,10 +27,22 @@ QString ui(const char *source) {
 RegionsViewModel::RegionsViewModel(QObject *parent) : TabViewModel(parent) {}
 
 void RegionsViewModel::attached() {
-    follow(regionsWithPingProvider, [this] { rebuild(); });
-    follow(bestRegionProvider, [this] { rebuild(); });
-    follow(vpnNotifierProvider, [this] { rebuild(); });
+    follow(regionsWithPingProvider, [this] { rebuildSoon(); });
+    follow(bestRegionProvider, [this] { rebuildSoon(); });
+    follow(vpnNotifierProvider, [this] { rebuildSoon(); });
     rebuild();
+}
+
+void RegionsViewModel::rebuildSoon() {
+    try {
+        rebuild();
+    } catch (const std::exception &error) {
+        // Told in the middle of the container's update: read again once it
+        // is done.
+        logInfo(lcContainer(),
+                QStringLiteral("regions list read later: ") + errorDisplayText(error));
+        QTimer::singleShot(0, this, [this] { rebuild(); });
+    }
 }
 
 void RegionsViewModel::languageChanged() {

@@ -75,6 +75,7 @@ protected:
 
 private:
     void rebuild();
+    void rebuildSoon();
     void choose(std::optional<qint64> id);
     void setBusy(bool busy);
     std::optional<qint64> bestRegionId() const;
