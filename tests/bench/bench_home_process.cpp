@@ -71,9 +71,10 @@ int measureCpu(Journey &journey, int seconds) {
     QTest::qWait(seconds * 1000);
     const double used = processCpuSeconds() - before;
     const double elapsed = wall.elapsed() / 1000.0;
-    std::printf("connected, home shown: %.2f s CPU over %.1f s = %.2f %% of one core "
-                "(goal <= 1 %%); %d frames drawn\n",
-                used, elapsed, 100.0 * used / elapsed, frames);
+    std::printf(
+        "connected, home shown: %.2f s CPU over %.1f s = %.2f %% of one core "
+        "(goal <= 1 %%); %d frames drawn\n",
+        used, elapsed, 100.0 * used / elapsed, frames);
     return statusOf(journey) == QLatin1String("connected") ? 0 : 1;
 }
 
