@@ -51,14 +51,14 @@ void HomeRulesTest::subscriptionLineCases_data() {
         << true << false << "" << 0 << int(Kind::Vip) << "VIP access";
     QTest::newRow("loading or failed: nothing")
         << false << false << "active" << 5 << int(Kind::Hidden) << "";
-    QTest::newRow("no subscription") << false << true << "" << 0 << int(Kind::None)
-                                     << "No active subscription";
+    QTest::newRow("no subscription")
+        << false << true << "" << 0 << int(Kind::None) << "No active subscription";
     QTest::newRow("active") << false << true << "active" << 6 << int(Kind::Active)
                             << "Active · 6 days left";
     QTest::newRow("trial counts as active")
         << false << true << "trial" << 2 << int(Kind::Active) << "Active · 2 days left";
-    QTest::newRow("expired status") << false << true << "expired" << 6 << int(Kind::None)
-                                    << "No active subscription";
+    QTest::newRow("expired status")
+        << false << true << "expired" << 6 << int(Kind::None) << "No active subscription";
     QTest::newRow("active but past its end")
         << false << true << "active" << -3 << int(Kind::None) << "No active subscription";
 }
@@ -119,14 +119,22 @@ void HomeRulesTest::newsDates_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("zone");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("utc day") << "2025-03-05T10:00:00Z" << "UTC" << "05.03.2025";
+    QTest::newRow("utc day") << "2025-03-05T10:00:00Z"
+                             << "UTC"
+                             << "05.03.2025";
     // Late on the 5th in UTC is already the 6th in Moscow.
-    QTest::newRow("local calendar day")
-        << "2025-03-05T22:30:00Z" << "Europe/Moscow" << "06.03.2025";
-    QTest::newRow("with milliseconds and offset")
-        << "2025-12-31T23:59:59.500+00:00" << "UTC" << "31.12.2025";
-    QTest::newRow("not a date") << "yesterday" << "UTC" << "";
-    QTest::newRow("empty") << "" << "UTC" << "";
+    QTest::newRow("local calendar day") << "2025-03-05T22:30:00Z"
+                                        << "Europe/Moscow"
+                                        << "06.03.2025";
+    QTest::newRow("with milliseconds and offset") << "2025-12-31T23:59:59.500+00:00"
+                                                  << "UTC"
+                                                  << "31.12.2025";
+    QTest::newRow("not a date") << "yesterday"
+                                << "UTC"
+                                << "";
+    QTest::newRow("empty") << ""
+                           << "UTC"
+                           << "";
 }
 
 void HomeRulesTest::newsDates() {
