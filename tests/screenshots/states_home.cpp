@@ -7,6 +7,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
+#include <algorithm>
 
 #include "core/router/router.h"
 #include "fixtures/journey.h"
@@ -35,6 +36,17 @@ QString status(Journey &journey) {
             ? journey.currentPage()->findChild<QObject *>(QStringLiteral("homeViewModel"))
             : nullptr;
     return model != nullptr ? model->property("status").toString() : QString();
+}
+
+// The notices sit at the end of home: the picture shows them scrolled in.
+bool scrollHomeToEnd(Journey &journey) {
+    QQuickItem *flick = journey.findVisible(QStringLiteral("homeFlickable"));
+    if (flick == nullptr) {
+        return journey.fail(QStringLiteral("no homeFlickable"));
+    }
+    const qreal end = flick->property("contentHeight").toReal() - flick->height();
+    flick->setProperty("contentY", std::max<qreal>(0, end));
+    return true;
 }
 
 bool connectFromHome(Journey &journey) {
@@ -86,7 +98,8 @@ const ScreenStateRegistration homeError{ScreenState{
     },
     [](Journey &journey) {
         const bool ok = journey.waitForRest() && journey.click(QStringLiteral("connectButton")) &&
-                        journey.waitForVisible(QStringLiteral("homeNotice"), kConnectTimeoutMs);
+                        journey.waitForVisible(QStringLiteral("homeNotice"), kConnectTimeoutMs) &&
+                        scrollHomeToEnd(journey);
         qunsetenv("STANDIN_FATAL");
         return ok;
     }}};
@@ -100,7 +113,8 @@ const ScreenStateRegistration homeExpired{ScreenState{
     },
     [](Journey &journey) {
         return journey.waitForRest() && journey.click(QStringLiteral("connectButton")) &&
-               journey.waitForVisible(QStringLiteral("expiredPlansButton")) != nullptr;
+               journey.waitForVisible(QStringLiteral("expiredPlansButton")) != nullptr &&
+               scrollHomeToEnd(journey);
     }}};
 
 const ScreenStateRegistration homeUpdateDetails{ScreenState{

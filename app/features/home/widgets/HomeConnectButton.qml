@@ -66,7 +66,9 @@ Item {
         Icon {
             objectName: "connectIcon"
             anchors.centerIn: parent
-            name: button.icon
+            // "power" is the power switch symbol, which the font names
+            // power_settings_new ("power" draws a plug).
+            name: button.icon === "power" ? "power_settings_new" : button.icon
             color: button.darkDisc ? button.color : "white"
             size: 72
         }

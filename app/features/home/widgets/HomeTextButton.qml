@@ -75,10 +75,8 @@ Item {
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, Math.max(0, button.width - 56))
             text: button.text
             textFormat: Text.PlainText
-            elide: Text.ElideRight
             color: button.color
             font.family: AppTheme.fontFamily
             font.pixelSize: AppTheme.bodySize
