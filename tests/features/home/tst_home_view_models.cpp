@@ -269,6 +269,14 @@ void HomeViewModelsTest::autoAccessWithoutRegion() {
         QCOMPARE(screens.engine->configs.size(), 1);
         QCOMPARE(screens.state().selectedRegionId, std::nullopt);
         QVERIFY(!screens.snacks().isShowing());
+        // Such a connection can be restarted like any other.
+        screens.fixture.service.clearRequests();
+        bool restarted = false;
+        QCoro::connect(screens.vpn()->reconnectLast(), &screens.app,
+                       [&](bool answer) { restarted = answer; });
+        QVERIFY(waitFor([&] { return restarted && screens.engine->configs.size() == 2; }));
+        QVERIFY(waitFor([&] { return home->connected(); }));
+        QVERIFY(screens.fixture.service.requests().isEmpty());
     } else {
         QVERIFY(screens.engine->configs.isEmpty());
         QCOMPARE(screens.snack(),
