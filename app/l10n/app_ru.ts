@@ -52,6 +52,22 @@
         <source>Could not open download. Visit %1/download/.</source>
         <translation>Не удалось открыть загрузку. Попробуйте через %1/download/.</translation>
     </message>
+    <message>
+        <source>App version</source>
+        <translation>Версия приложения</translation>
+    </message>
+    <message>
+        <source>New version: </source>
+        <translation>Новая версия: </translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation>Проверить обновления</translation>
+    </message>
+    <message>
+        <source>Download update</source>
+        <translation>Скачать обновление</translation>
+    </message>
 </context>
 <context>
     <name>BusyIndicator</name>
@@ -178,6 +194,101 @@
     </message>
 </context>
 <context>
+    <name>HomePromoBanner</name>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>HomeScreen</name>
+    <message>
+        <source>News</source>
+        <translation>Новости</translation>
+    </message>
+    <message>
+        <source>Cancel connection</source>
+        <translation>Отменить подключение</translation>
+    </message>
+    <message>
+        <source>Connection diagnostics</source>
+        <translation>Проверить соединение</translation>
+    </message>
+    <message>
+        <source>Selected region</source>
+        <translation>Выбранный регион</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Отправлено</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Получено</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Время</translation>
+    </message>
+    <message>
+        <source>Clean Mode</source>
+        <translation>Чистый режим</translation>
+    </message>
+</context>
+<context>
+    <name>HomeTextButton</name>
+    <message>
+        <source>Busy</source>
+        <translation>Выполняется</translation>
+    </message>
+</context>
+<context>
+    <name>HomeUpdateBanner</name>
+    <message>
+        <source>Update required</source>
+        <translation>Требуется обновление</translation>
+    </message>
+    <message>
+        <source>Update available</source>
+        <translation>Доступно обновление</translation>
+    </message>
+    <message>
+        <source>New version: </source>
+        <translation>Новая версия: </translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Скачать</translation>
+    </message>
+</context>
+<context>
+    <name>HomeViewModel</name>
+    <message>
+        <source>Server did not issue a key. Check your subscription.</source>
+        <translation>Сервер не выдал ключ. Проверь подписку.</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Диагностика</translation>
+    </message>
+    <message>
+        <source>Update </source>
+        <translation>Обновление </translation>
+    </message>
+    <message>
+        <source>Changelog will be added later.</source>
+        <translation>Список изменений будет добавлен позже.</translation>
+    </message>
+    <message>
+        <source>Download APK</source>
+        <translation>Скачать APK</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Позже</translation>
+    </message>
+</context>
+<context>
     <name>LanguageDialog</name>
     <message>
         <source>Language</source>
@@ -265,6 +376,24 @@
     <message>
         <source>Profile</source>
         <translation>Профиль</translation>
+    </message>
+</context>
+<context>
+    <name>NewsScreen</name>
+    <message>
+        <source>News</source>
+        <translation>Новости</translation>
+    </message>
+    <message>
+        <source>No news yet</source>
+        <translation>Пока нет новостей</translation>
+    </message>
+</context>
+<context>
+    <name>NewsViewModel</name>
+    <message>
+        <source>Failed to load news: </source>
+        <translation>Не удалось загрузить новости: </translation>
     </message>
 </context>
 <context>
@@ -696,6 +825,69 @@ Saved</source>
         <source>Failed to disconnect: %1</source>
         <translation>Не удалось отключиться: %1</translation>
     </message>
+    <message>
+        <source>Regions</source>
+        <translation>Регионы</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>Select a server location</source>
+        <translation>Выбери расположение сервера</translation>
+    </message>
+    <message>
+        <source>Search country…</source>
+        <translation>Поиск страны…</translation>
+    </message>
+    <message>
+        <source>Clear search</source>
+        <translation>Очистить поиск</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Авто</translation>
+    </message>
+    <message>
+        <source>Best available speed</source>
+        <translation>Лучшая доступная скорость</translation>
+    </message>
+    <message>
+        <source>ALL SERVERS</source>
+        <translation>ВСЕ СЕРВЕРЫ</translation>
+    </message>
+    <message>
+        <source>Busy</source>
+        <translation>Выполняется</translation>
+    </message>
+</context>
+<context>
+    <name>RegionsViewModel</name>
+    <message>
+        <source>Error loading regions: </source>
+        <translation>Ошибка загрузки регионов: </translation>
+    </message>
+    <message>
+        <source>No regions match &quot;%1&quot;</source>
+        <translation>Нет регионов по запросу «%1»</translation>
+    </message>
+    <message>
+        <source>No regions configured yet</source>
+        <translation>Регионы пока не настроены</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Отключить</translation>
+    </message>
+    <message>
+        <source>Connect to Region</source>
+        <translation>Подключить регион</translation>
+    </message>
+    <message>
+        <source>No regions available</source>
+        <translation>Нет доступных регионов</translation>
+    </message>
 </context>
 <context>
     <name>RegisterScreen</name>
@@ -893,6 +1085,21 @@ Remember this code!</source>
     <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>SubscriptionLine</name>
+    <message>
+        <source>VIP access</source>
+        <translation>VIP доступ</translation>
+    </message>
+    <message>
+        <source>No active subscription</source>
+        <translation>Подписка не активна</translation>
+    </message>
+    <message>
+        <source>Active · %1 days left</source>
+        <translation>Активна · осталось %1 дн.</translation>
     </message>
 </context>
 <context>

@@ -35,6 +35,8 @@
 #include "features/auth/services/telegram_login_tunnel.h"
 #include "fixtures/fake_stealth_channel.h"
 #include "features/referral/providers/referral_providers.h"
+#include "features/vpn/services/vpn_service.h"
+#include "fixtures/fake_vpn_engine.h"
 #include "fixtures/platform_fakes.h"
 #include "fixtures/service_fake_fixture.h"
 #include "shared/controls/dialog_service.h"
@@ -432,6 +434,61 @@ private:
     std::shared_ptr<test::FakeStealthChannel> m_stealth;
     std::shared_ptr<test::FakeLinkOpener> m_links;
     std::shared_ptr<test::FakeClipboard> m_clipboard;
+    // The main screens: signed in to the service fake as the demo account,
+    // with a scripted tunnel engine and recorded links. Call before the
+    // screen is made.
+    Q_INVOKABLE void useFakeVpn() {
+        serviceFake();
+        QHash<QString, QString> values = m_store->values();
+        values.insert(QString(StorageKeys::accessToken), m_service->demoToken());
+        m_store->setValues(values);
+        if (!m_engine) {
+            m_engine = std::make_shared<test::FakeVpnEngine>();
+            m_links = std::make_shared<test::FakeLinkOpener>();
+            m_container->overrideWithValue(vpnEngineProvider, std::shared_ptr<VpnEngine>(m_engine));
+            m_container->overrideWithValue(linkOpenerProvider,
+                                           std::shared_ptr<LinkOpener>(m_links));
+        }
+    }
+    // The engine's next statistics sample.
+    Q_INVOKABLE void setVpnStats(int upload, int download, int seconds) {
+        if (m_engine) {
+            m_engine->stats = VpnStats::sample(upload, download, 0, 0, seconds);
+        }
+    }
+    // The next connects wait until releaseConnect().
+    Q_INVOKABLE void holdConnect(bool hold) {
+        if (m_engine) {
+            m_engine->start =
+                hold ? test::FakeVpnEngine::Start::Hold : test::FakeVpnEngine::Start::Succeed;
+        }
+    }
+    Q_INVOKABLE void releaseConnect() {
+        if (m_engine) {
+            m_engine->release(test::FakeVpnEngine::Start::Succeed);
+        }
+    }
+    Q_INVOKABLE QString vpnStatus() {
+        return m_container->notifier(vpnNotifierProvider)->state().statusText();
+    }
+    Q_INVOKABLE void disconnectVpn() {
+        QCoro::connect(m_container->notifier(vpnNotifierProvider)->disconnect(), this, [] {});
+    }
+    Q_INVOKABLE void markSubscriptionExpired() {
+        m_container->notifier(vpnNotifierProvider)->markSubscriptionExpired();
+    }
+    Q_INVOKABLE int openedLinks() const { return m_links ? int(m_links->opened.size()) : 0; }
+    // Answers every request to apiPath with this JSON text from now on;
+    // the answers scripted before are dropped.
+    Q_INVOKABLE void answerService(const QString &apiPath, int status, const QString &json) {
+        serviceFake().clearScripts();
+        serviceFake().scriptAlways(QStringLiteral("/api") + apiPath,
+                                   fake::FakeAnswer::json(status, parseJson(json.toUtf8())));
+    }
+
+private:
+    std::shared_ptr<test::FakeVpnEngine> m_engine;
+    std::shared_ptr<test::FakeLinkOpener> m_links;
 };
 
 class Setup : public QObject {

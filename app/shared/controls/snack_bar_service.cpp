@@ -65,6 +65,11 @@ void SnackBarService::dismiss() {
     showNext();
 }
 
+void SnackBarService::clear() {
+    m_queue.clear();
+    dismiss();
+}
+
 void SnackBarService::triggerAction() {
     if (!m_current) {
         return;

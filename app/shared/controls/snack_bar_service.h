@@ -69,6 +69,9 @@ public:
 
     // Hides the current message (its time ran out, the close icon, Escape).
     Q_INVOKABLE void dismiss();
+    // Hides the current message and drops every waiting one (a new attempt
+    // makes the messages of the last one stale).
+    Q_INVOKABLE void clear();
     // Runs the current message's action, then hides it.
     Q_INVOKABLE void triggerAction();
 

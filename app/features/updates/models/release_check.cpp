@@ -37,6 +37,10 @@ std::optional<qint64> parseBuildNumber(const QString &text) {
 
 }  // namespace
 
+QString releaseFieldText(const JsonObject &release, const QString &key) {
+    return textOf(release.find(key));
+}
+
 InstalledPackage InstalledPackage::fromVersionText(const QString &text) {
     const qsizetype plus = text.indexOf(QLatin1Char('+'));
     if (plus < 0) {

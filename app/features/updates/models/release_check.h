@@ -46,6 +46,10 @@ std::optional<ReleaseVersion> parseReleaseVersion(const QString &text);
 bool isNewerRelease(const QString &installedVersion, const QString &installedBuildNumber,
                     const JsonObject &release);
 
+// A field of the release record as text: a text as it is, a number as its
+// decimal text, anything else (missing, null, ...) empty.
+QString releaseFieldText(const JsonObject &release, const QString &key);
+
 // The release's "download_url" when it may be opened: https with a host and
 // no user information (a "user@" part would let an address show one site and
 // open another). Nothing for any other value.

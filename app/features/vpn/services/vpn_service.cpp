@@ -329,6 +329,24 @@ QCoro::Task<void> VpnNotifier::disconnect() {
     }
 }
 
+void VpnNotifier::chooseRegion(std::optional<qint64> regionId) {
+    if (!alive() || state().regionChoice == regionId) {
+        return;
+    }
+    VpnState next = state();
+    next.regionChoice = regionId;
+    setState(next);
+}
+
+void VpnNotifier::markSubscriptionExpired() {
+    const VpnState &current = state();
+    if (!alive() || busy() || current.isConnected() || current.isConnecting()) {
+        return;
+    }
+    setState(current.copyWith({.errorMessage = kSubscriptionExpired, .subscriptionExpired = true}));
+    logControllerState(state());
+}
+
 std::function<bool()> VpnNotifier::beginProfileLookup() {
     const int n = ++m_lookupGeneration;
     QPointer<VpnNotifier> self(this);
@@ -361,9 +379,10 @@ QCoro::Task<bool> VpnNotifier::reconnectLast(CanStart canStart) {
         co_return true;
     }
     QPointer<VpnNotifier> self(this);
-    if (m_lastAccessValue && m_lastRegionId) {
+    if (m_lastAccessValue) {
+        // A service access may carry no region; it reconnects without one.
         const QString accessValue = *m_lastAccessValue;
-        const qint64 regionId = *m_lastRegionId;
+        const std::optional<qint64> regionId = m_lastRegionId;
         std::function<QCoro::Task<void>()> start = [self, accessValue, regionId] {
             return self->connect(accessValue, regionId);
         };

@@ -48,8 +48,14 @@ public:
     std::optional<qint64> selectedRegionId;
     // Display text of the last failure (redacted), or "subscription_expired".
     std::optional<QString> errorMessage;
-    // The service refused the account's access while connected.
+    // The service refused the account's access while connected, or when a
+    // connect asked it for one.
     bool subscriptionExpired = false;
+    // The region the user picked for the next service connection, shared by
+    // every screen that offers one; none means "Auto" (the account's current
+    // access, else the best region). Unlike selectedRegionId it can go back
+    // to none, and a connect leaves it as it is.
+    std::optional<qint64> regionChoice;
 
     bool isConnected() const { return status == Status::Connected; }
     bool isConnecting() const {
@@ -125,6 +131,15 @@ public:
     // The connection doctor's reconnect: the last connection, or else the
     // account's current access. False when no usable current access exists.
     QCoro::Task<bool> reconnectCurrent(std::shared_ptr<VpnApiService> api, CanStart canStart);
+
+    // Publishes the user's region pick (none: "Auto"); a connection that
+    // runs is left alone.
+    void chooseRegion(std::optional<qint64> regionId);
+    // The service refused to hand out an access because the subscription
+    // ran out: published as the expired notice, until the next connect.
+    // Ignored while a connection runs or moves (the minute check owns
+    // that case).
+    void markSubscriptionExpired();
 
     // Starts a profile lookup; the callback answers true while it is the
     // newest lookup and the controller is alive.
