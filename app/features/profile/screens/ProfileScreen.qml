@@ -472,7 +472,11 @@ Rectangle {
                 }
             }
 
-            // AppUpdateTile { Layout.fillWidth: true } goes here
+            // The installed version, a newer one when the service offers it,
+            // and a check on request.
+            AppUpdateTile {
+                width: parent.width
+            }
 
             // Sign out: at once, no question; the sign-in screen follows.
             Rectangle {
