@@ -76,7 +76,8 @@ struct KeyStoreFile {
         for (int i = 0; i < kKeys; ++i) {
             ExternalVpnKey key = VpnKeyParser::parse(links[i % links.size()].arg(i));
             key.id = QStringLiteral("k_%1").arg(i);
-            key.createdAt = LocalDateTime::fromMicrosecondsSinceEpoch(start - qint64(i) * 1'000'000);
+            key.createdAt =
+                LocalDateTime::fromMicrosecondsSinceEpoch(start - qint64(i) * 1'000'000);
             keys.append(key);
         }
         finish(service()->saveAll(keys));
@@ -121,22 +122,22 @@ void changeOneKey(benchmark::State &state, Change change) {
     std::shared_ptr<KeyStorageService> storage = file.service();
     KeysListModel model;
     model.setKeys(finish(storage->loadAll()));
-    const ExternalVpnKey extra = VpnKeyParser::parse(
-        QStringLiteral("trojan://new@added.example.com:443#Added"));
+    const ExternalVpnKey extra =
+        VpnKeyParser::parse(QStringLiteral("trojan://new@added.example.com:443#Added"));
     int round = 0;
     for (auto _ : state) {
         ++round;
         switch (change) {
-        case Change::Add:
-            finish(storage->add(extra));
-            break;
-        case Change::Rename:
-            finish(storage->updateName(QStringLiteral("k_5000"),
-                                       QStringLiteral("Renamed %1").arg(round)));
-            break;
-        case Change::Delete:
-            finish(storage->remove(extra.id));
-            break;
+            case Change::Add:
+                finish(storage->add(extra));
+                break;
+            case Change::Rename:
+                finish(storage->updateName(QStringLiteral("k_5000"),
+                                           QStringLiteral("Renamed %1").arg(round)));
+                break;
+            case Change::Delete:
+                finish(storage->remove(extra.id));
+                break;
         }
         model.setKeys(finish(storage->loadAll()));
         state.PauseTiming();

@@ -65,20 +65,20 @@ void JourneyKeysTest::pastedKeyConnectsAndIsForgottenWhenDeleted() {
 
     // Connect with the card's button: the tunnel comes up, home shows.
     JOURNEY_VERIFY(journey, journey.click(QStringLiteral("keyCardConnect")));
-    JOURNEY_VERIFY(journey, journey.waitUntil([&] { return controller(journey)->state().isConnected(); },
-                                              QStringLiteral("protected"), 30'000));
+    JOURNEY_VERIFY(journey,
+                   journey.waitUntil([&] { return controller(journey)->state().isConnected(); },
+                                     QStringLiteral("protected"), 30'000));
     JOURNEY_VERIFY(journey, journey.waitForLocation(QStringLiteral("/home")));
 
     // Back on the list, every card offers Disconnect.
     journey.router()->go(QStringLiteral("/keys"));
     JOURNEY_VERIFY(journey, journey.waitForVisible(QStringLiteral("keyCardDisconnect")) != nullptr);
     JOURNEY_VERIFY(journey, journey.click(QStringLiteral("keyCardDisconnect")));
-    JOURNEY_VERIFY(journey, journey.waitUntil(
-                                [&] {
-                                    return controller(journey)->state().status ==
-                                           VpnState::Status::Disconnected;
-                                },
-                                QStringLiteral("disconnected"), 30'000));
+    JOURNEY_VERIFY(
+        journey,
+        journey.waitUntil(
+            [&] { return controller(journey)->state().status == VpnState::Status::Disconnected; },
+            QStringLiteral("disconnected"), 30'000));
 
     // Delete through the card's menu and the dialog.
     JOURNEY_VERIFY(journey, journey.waitForVisible(QStringLiteral("keyCardConnect")) != nullptr);
@@ -118,9 +118,9 @@ void JourneyKeysTest::scannedPictureFillsTheLinkField() {
     JOURNEY_VERIFY(journey, journey.waitForLocation(QStringLiteral("/keys/add")));
     QQuickItem *link = journey.waitForVisible(QStringLiteral("addKeyLink"));
     JOURNEY_VERIFY(journey, link != nullptr);
-    JOURNEY_VERIFY(journey, journey.waitUntil(
-                                [&] { return link->property("text").toString() == kTrojan; },
-                                QStringLiteral("the scanned link in the field")));
+    JOURNEY_VERIFY(journey,
+                   journey.waitUntil([&] { return link->property("text").toString() == kTrojan; },
+                                     QStringLiteral("the scanned link in the field")));
     JOURNEY_VERIFY(journey, journey.waitForVisible(QStringLiteral("addKeyPreview")) != nullptr);
 }
 

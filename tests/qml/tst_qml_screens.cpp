@@ -370,10 +370,9 @@ public:
     }
     // A PNG file with the QR code of text, removed with the engine; its URL.
     Q_INVOKABLE QUrl qrPictureFile(const QString &text) {
-        const QString path = QDir::temp().filePath(
-            QStringLiteral("corvane-qr-%1-%2.png")
-                .arg(QCoreApplication::applicationPid())
-                .arg(m_placedFiles.size()));
+        const QString path = QDir::temp().filePath(QStringLiteral("corvane-qr-%1-%2.png")
+                                                       .arg(QCoreApplication::applicationPid())
+                                                       .arg(m_placedFiles.size()));
         if (!encodeQrCode(text).save(path, "PNG")) {
             return QUrl();
         }

@@ -46,55 +46,60 @@ bool storeSampleKeys(Journey &journey) {
 }
 
 QString addWith(const QString &link) {
-    return QStringLiteral("/keys/add?uri=") +
-           QString::fromLatin1(QUrl::toPercentEncoding(link));
+    return QStringLiteral("/keys/add?uri=") + QString::fromLatin1(QUrl::toPercentEncoding(link));
 }
 
-const ScreenStateRegistration keysEmpty{{
-    QStringLiteral("keys-empty"), QStringLiteral("/keys"), true, {},
-    [](Journey &journey) { return journey.waitForVisible(QStringLiteral("keysEmpty")) != nullptr; }}};
+const ScreenStateRegistration keysEmpty{
+    {QStringLiteral("keys-empty"), QStringLiteral("/keys"), true, {}, [](Journey &journey) {
+         return journey.waitForVisible(QStringLiteral("keysEmpty")) != nullptr;
+     }}};
 
-const ScreenStateRegistration keysList{{
-    QStringLiteral("keys-list"), QStringLiteral("/keys"), true, storeSampleKeys,
-    [](Journey &journey) {
-        return journey.waitForVisible(QStringLiteral("keyCardConnect")) != nullptr;
-    }}};
+const ScreenStateRegistration keysList{{QStringLiteral("keys-list"), QStringLiteral("/keys"), true,
+                                        storeSampleKeys, [](Journey &journey) {
+                                            return journey.waitForVisible(
+                                                       QStringLiteral("keyCardConnect")) != nullptr;
+                                        }}};
 
-const ScreenStateRegistration keysCardMenu{{
-    QStringLiteral("keys-card-menu"), QStringLiteral("/keys"), true, storeSampleKeys,
-    [](Journey &journey) {
-        return journey.waitForVisible(QStringLiteral("keyCardMenuButton")) != nullptr &&
-               journey.click(QStringLiteral("keyCardMenuButton")) &&
-               journey.waitForVisible(QStringLiteral("keyCardDelete")) != nullptr;
-    }}};
+const ScreenStateRegistration keysCardMenu{
+    {QStringLiteral("keys-card-menu"), QStringLiteral("/keys"), true, storeSampleKeys,
+     [](Journey &journey) {
+         return journey.waitForVisible(QStringLiteral("keyCardMenuButton")) != nullptr &&
+                journey.click(QStringLiteral("keyCardMenuButton")) &&
+                journey.waitForVisible(QStringLiteral("keyCardDelete")) != nullptr;
+     }}};
 
-const ScreenStateRegistration keysAddValid{{
-    QStringLiteral("keys-add-valid"), addWith(kVless), true, {},
-    [](Journey &journey) {
-        return journey.waitForVisible(QStringLiteral("addKeyPreview")) != nullptr;
-    }}};
+const ScreenStateRegistration keysAddValid{
+    {QStringLiteral("keys-add-valid"), addWith(kVless), true, {}, [](Journey &journey) {
+         return journey.waitForVisible(QStringLiteral("addKeyPreview")) != nullptr;
+     }}};
 
-const ScreenStateRegistration keysAddError{{
-    QStringLiteral("keys-add-error"), addWith(QStringLiteral("vless://0f8e3d1a@203.0.113.5")),
-    true, {},
-    [](Journey &journey) {
-        return journey.waitForVisible(QStringLiteral("addKeyError")) != nullptr;
-    }}};
+const ScreenStateRegistration keysAddError{
+    {QStringLiteral("keys-add-error"),
+     addWith(QStringLiteral("vless://0f8e3d1a@203.0.113.5")),
+     true,
+     {},
+     [](Journey &journey) {
+         return journey.waitForVisible(QStringLiteral("addKeyError")) != nullptr;
+     }}};
 
-const ScreenStateRegistration keysScanNoCamera{{
-    QStringLiteral("keys-scan-no-camera"), QStringLiteral("/keys/scan"), true, {},
-    [](Journey &journey) {
-        return journey.waitForVisible(QStringLiteral("scanCameraError")) != nullptr;
-    }}};
+const ScreenStateRegistration keysScanNoCamera{
+    {QStringLiteral("keys-scan-no-camera"),
+     QStringLiteral("/keys/scan"),
+     true,
+     {},
+     [](Journey &journey) {
+         return journey.waitForVisible(QStringLiteral("scanCameraError")) != nullptr;
+     }}};
 
-const ScreenStateRegistration qrShare{{
-    QStringLiteral("qr-share-picture"), QStringLiteral("/qr-share"), true,
-    [](Journey &journey) {
-        journey.service().service.world().account(fake::DemoWorld::demoUserId())->accessRegionId = 1;
-        return true;
-    },
-    [](Journey &journey) {
-        return journey.waitForVisible(QStringLiteral("qrSharePicture")) != nullptr;
-    }}};
+const ScreenStateRegistration qrShare{
+    {QStringLiteral("qr-share-picture"), QStringLiteral("/qr-share"), true,
+     [](Journey &journey) {
+         journey.service().service.world().account(fake::DemoWorld::demoUserId())->accessRegionId =
+             1;
+         return true;
+     },
+     [](Journey &journey) {
+         return journey.waitForVisible(QStringLiteral("qrSharePicture")) != nullptr;
+     }}};
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <QUuid>
 
 #include "core/config/build_settings.h"
-#include "features/qr/services/qr_codec.h"
 #include "fake_service.h"
+#include "features/qr/services/qr_codec.h"
 
 namespace corvane::fake {
 

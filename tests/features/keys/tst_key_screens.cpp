@@ -171,9 +171,9 @@ void TestKeyScreens::addScreenValidates_data() {
     QTest::newRow("name not in preview")
         << kTrojan << QStringLiteral("Mine") << QString() << QStringLiteral("Trojan")
         << QStringList{QStringLiteral("Server=trojan.example:8443")};
-    QTest::newRow("shadowsocks")
-        << QStringLiteral("ss://YWVzLTI1Ni1nY206cHc@h.example:8388") << QString() << QString()
-        << QStringLiteral("Shadowsocks") << QStringList{QStringLiteral("Server=h.example:8388")};
+    QTest::newRow("shadowsocks") << QStringLiteral("ss://YWVzLTI1Ni1nY206cHc@h.example:8388")
+                                 << QString() << QString() << QStringLiteral("Shadowsocks")
+                                 << QStringList{QStringLiteral("Server=h.example:8388")};
     QTest::newRow("parser message")
         << QStringLiteral("ftp://x") << QString()
         << QStringLiteral(
@@ -360,8 +360,8 @@ void TestKeyScreens::rename_data() {
     QTest::addColumn<QString>("stored");
     QTest::newRow("cancel") << false << QStringLiteral("Other") << QStringLiteral("Old");
     QTest::newRow("same name") << true << QStringLiteral("Old") << QStringLiteral("Old");
-    QTest::newRow("same name with blanks") << true << QStringLiteral(" Old ")
-                                           << QStringLiteral("Old");
+    QTest::newRow("same name with blanks")
+        << true << QStringLiteral(" Old ") << QStringLiteral("Old");
     QTest::newRow("blanks only") << true << QStringLiteral("   ") << QStringLiteral("Old");
     QTest::newRow("new name trimmed") << true << QStringLiteral("  New ") << QStringLiteral("New");
 }
@@ -391,8 +391,8 @@ void TestKeyScreens::rename() {
     }
     QTRY_VERIFY(!dialogs.isShowing());
     QTest::qWait(20);
-    const bool writes = screens.store->operations().contains(
-        QStringLiteral("write:corvane.external_keys.v1"));
+    const bool writes =
+        screens.store->operations().contains(QStringLiteral("write:corvane.external_keys.v1"));
     QCOMPARE(writes, stored != QStringLiteral("Old"));
     QCOMPARE(screens.stored().at(0).name, stored);
     QTRY_COMPARE(list->keys()->keys().at(0).name, stored);

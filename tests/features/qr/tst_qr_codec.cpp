@@ -41,15 +41,14 @@ private slots:
 
     void roundTrip_data() {
         QTest::addColumn<QString>("text");
-        QTest::newRow("vless reality")
-            << QStringLiteral(
-                   "vless://0f8e3d1a-1111-2222-3333-444455556666@203.0.113.5:443?encryption=none&"
-                   "security=reality&sni=www.example.org&fp=chrome&pbk=Q1w2E3r4T5y6U7i8O9p0&"
-                   "sid=ab12&type=tcp&flow=xtls-rprx-vision#Frankfurt%20%F0%9F%87%A9%F0%9F%87%AA");
+        QTest::newRow("vless reality") << QStringLiteral(
+            "vless://0f8e3d1a-1111-2222-3333-444455556666@203.0.113.5:443?encryption=none&"
+            "security=reality&sni=www.example.org&fp=chrome&pbk=Q1w2E3r4T5y6U7i8O9p0&"
+            "sid=ab12&type=tcp&flow=xtls-rprx-vision#Frankfurt%20%F0%9F%87%A9%F0%9F%87%AA");
         QTest::newRow("vmess long") << longVmessLink();
-        QTest::newRow("trojan")
-            << QStringLiteral("trojan://p%40ss@trojan.example.com:443?security=tls&type=grpc&"
-                              "serviceName=grpc#Trojan");
+        QTest::newRow("trojan") << QStringLiteral(
+            "trojan://p%40ss@trojan.example.com:443?security=tls&type=grpc&"
+            "serviceName=grpc#Trojan");
         QTest::newRow("shadowsocks sip002")
             << QStringLiteral("ss://YWVzLTI1Ni1nY206cGE6c3M@host.example:8388/?plugin=x#My%20Key");
         QTest::newRow("shadowsocks legacy")
@@ -100,8 +99,7 @@ private slots:
         QTest::newRow("empty") << QByteArray() << int(QrFileDecode::Problem::NotAnImage);
         QTest::newRow("png cut in half")
             << png.left(png.size() / 2) << int(QrFileDecode::Problem::NotAnImage);
-        QTest::newRow("png header only")
-            << png.left(16) << int(QrFileDecode::Problem::NotAnImage);
+        QTest::newRow("png header only") << png.left(16) << int(QrFileDecode::Problem::NotAnImage);
     }
 
     void badFiles() {

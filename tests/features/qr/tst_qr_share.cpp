@@ -34,14 +34,22 @@ private slots:
     void formatDate_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("utc") << "2025-03-05T10:00:00Z" << "5.03.2025";
-        QTest::newRow("utc late evening stays utc") << "2025-03-05T23:30:00Z" << "5.03.2025";
-        QTest::newRow("microseconds") << "2025-12-31T10:00:00.123456Z" << "31.12.2025";
-        QTest::newRow("local") << "2025-03-05T00:00:00" << "5.03.2025";
-        QTest::newRow("offset as written") << "2025-03-05T01:00:00+03:00" << "5.03.2025";
-        QTest::newRow("four letters") << "soon" << "soon";
-        QTest::newRow("long junk cut") << "not a date at all" << "not a date";
-        QTest::newRow("date only text") << "2025-03-05" << "5.03.2025";
+        QTest::newRow("utc") << "2025-03-05T10:00:00Z"
+                             << "5.03.2025";
+        QTest::newRow("utc late evening stays utc") << "2025-03-05T23:30:00Z"
+                                                    << "5.03.2025";
+        QTest::newRow("microseconds") << "2025-12-31T10:00:00.123456Z"
+                                      << "31.12.2025";
+        QTest::newRow("local") << "2025-03-05T00:00:00"
+                               << "5.03.2025";
+        QTest::newRow("offset as written") << "2025-03-05T01:00:00+03:00"
+                                           << "5.03.2025";
+        QTest::newRow("four letters") << "soon"
+                                      << "soon";
+        QTest::newRow("long junk cut") << "not a date at all"
+                                       << "not a date";
+        QTest::newRow("date only text") << "2025-03-05"
+                                        << "5.03.2025";
     }
 
     void formatDate() {

@@ -60,7 +60,8 @@ QVariantList AddKeyViewModel::previewRows() const {
         return rows;
     }
     const ExternalVpnKey &key = *m_parsed;
-    rows.append(previewRow(tr("Server"), key.server + QLatin1Char(':') + QString::number(key.port)));
+    rows.append(
+        previewRow(tr("Server"), key.server + QLatin1Char(':') + QString::number(key.port)));
     if (key.transport != QLatin1String("tcp")) {
         rows.append(previewRow(tr("Transport"), key.transport));
     }
@@ -131,7 +132,8 @@ QCoro::Task<void> AddKeyViewModel::runScan() {
     }
     QPointer<AddKeyViewModel> self(this);
     m_scanning = true;
-    const std::optional<QVariant> result = co_await current->pushForResult(QStringLiteral("/keys/scan"));
+    const std::optional<QVariant> result =
+        co_await current->pushForResult(QStringLiteral("/keys/scan"));
     if (!self) {
         co_return;
     }

@@ -4,14 +4,14 @@ namespace corvane {
 
 std::pair<QColor, QColor> protocolBadgeColors(VpnKeyProtocol protocol) {
     switch (protocol) {
-    case VpnKeyProtocol::Vless:
-        return {QColor(0x6C, 0x63, 0xFF), QColor(0x3A, 0x8E, 0xFF)};
-    case VpnKeyProtocol::Vmess:
-        return {QColor(0x00, 0xC8, 0x97), QColor(0x00, 0xA0, 0xB0)};
-    case VpnKeyProtocol::Trojan:
-        return {QColor(0xFF, 0x6B, 0x6B), QColor(0xFF, 0x3B, 0x30)};
-    case VpnKeyProtocol::Shadowsocks:
-        return {QColor(0xFF, 0xA7, 0x26), QColor(0xFF, 0x70, 0x43)};
+        case VpnKeyProtocol::Vless:
+            return {QColor(0x6C, 0x63, 0xFF), QColor(0x3A, 0x8E, 0xFF)};
+        case VpnKeyProtocol::Vmess:
+            return {QColor(0x00, 0xC8, 0x97), QColor(0x00, 0xA0, 0xB0)};
+        case VpnKeyProtocol::Trojan:
+            return {QColor(0xFF, 0x6B, 0x6B), QColor(0xFF, 0x3B, 0x30)};
+        case VpnKeyProtocol::Shadowsocks:
+            return {QColor(0xFF, 0xA7, 0x26), QColor(0xFF, 0x70, 0x43)};
     }
     return {QColor(0x6C, 0x63, 0xFF), QColor(0x3A, 0x8E, 0xFF)};
 }
@@ -33,23 +33,23 @@ QVariant KeysListModel::data(const QModelIndex &index, int role) const {
     }
     const ExternalVpnKey &key = m_keys.at(index.row());
     switch (role) {
-    case KeyIdRole:
-        return key.id;
-    case Qt::DisplayRole:
-    case NameRole:
-        return key.name;
-    case ProtocolLabelRole:
-        return key.protocol.label();
-    case BadgeLetterRole:
-        return key.protocol.label().left(1);
-    case BadgeStartRole:
-        return protocolBadgeColors(key.protocol).first;
-    case BadgeEndRole:
-        return protocolBadgeColors(key.protocol).second;
-    case SubtitleRole:
-        return keyCardSubtitle(key);
-    default:
-        return {};
+        case KeyIdRole:
+            return key.id;
+        case Qt::DisplayRole:
+        case NameRole:
+            return key.name;
+        case ProtocolLabelRole:
+            return key.protocol.label();
+        case BadgeLetterRole:
+            return key.protocol.label().left(1);
+        case BadgeStartRole:
+            return protocolBadgeColors(key.protocol).first;
+        case BadgeEndRole:
+            return protocolBadgeColors(key.protocol).second;
+        case SubtitleRole:
+            return keyCardSubtitle(key);
+        default:
+            return {};
     }
 }
 

@@ -1,7 +1,6 @@
 #include "features/keys/screens/qr_scan_view_model.h"
 
 #include <QClipboard>
-#include <QDateTime>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -9,7 +8,7 @@
 #include <QStandardPaths>
 
 #include "core/router/router.h"
-#include "features/keys/services/qr_camera_scanner.h"
+#include "features/keys/services/qr_camera.h"
 #include "features/qr/services/qr_codec.h"
 
 namespace corvane {
@@ -36,7 +35,9 @@ bool QrNoticeFilter::shouldNotify(const QString &text, qint64 nowMs) {
     return true;
 }
 
-QrScanViewModel::QrScanViewModel(QObject *parent) : KeysScreenViewModel(parent) {}
+QrScanViewModel::QrScanViewModel(QObject *parent) : KeysScreenViewModel(parent) {
+    m_clock.start();
+}
 
 QrScanViewModel::~QrScanViewModel() {
     // The camera goes with the screen.
@@ -49,13 +50,13 @@ void QrScanViewModel::attached() {
     if (m_scanner) {
         return;
     }
-    m_scanner = new QrCameraScanner(this);
-    connect(m_scanner, &QrCameraScanner::stateChanged, this, &QrScanViewModel::cameraChanged);
-    connect(m_scanner, &QrCameraScanner::frameReady, this, [this](const QImage &frame) {
+    m_scanner = createQrCamera(this);
+    connect(m_scanner, &QrCamera::stateChanged, this, &QrScanViewModel::cameraChanged);
+    connect(m_scanner, &QrCamera::frameReady, this, [this](const QImage &frame) {
         m_frame = frame;
         emit frameChanged();
     });
-    connect(m_scanner, &QrCameraScanner::detected, this, &QrScanViewModel::onDetect);
+    connect(m_scanner, &QrCamera::detected, this, &QrScanViewModel::onDetect);
     m_scanner->start();
 }
 
@@ -64,20 +65,20 @@ QString QrScanViewModel::cameraState() const {
         return QStringLiteral("idle");
     }
     switch (m_scanner->state()) {
-    case QrCameraScanner::State::Idle:
-        return QStringLiteral("idle");
-    case QrCameraScanner::State::Starting:
-        return QStringLiteral("starting");
-    case QrCameraScanner::State::Active:
-        return QStringLiteral("active");
-    case QrCameraScanner::State::Unavailable:
-        return QStringLiteral("unavailable");
+        case QrCamera::State::Idle:
+            return QStringLiteral("idle");
+        case QrCamera::State::Starting:
+            return QStringLiteral("starting");
+        case QrCamera::State::Active:
+            return QStringLiteral("active");
+        case QrCamera::State::Unavailable:
+            return QStringLiteral("unavailable");
     }
     return QStringLiteral("idle");
 }
 
 QString QrScanViewModel::cameraErrorText() const {
-    if (!m_scanner || m_scanner->state() != QrCameraScanner::State::Unavailable) {
+    if (!m_scanner || m_scanner->state() != QrCamera::State::Unavailable) {
         return QString();
     }
     return tr("Camera unavailable:\n") + m_scanner->errorText();
@@ -110,9 +111,10 @@ void QrScanViewModel::switchCamera() {
 void QrScanViewModel::chooseFile() {
     // Not the blocking static dialog: a nested event loop would run the
     // whole application's work from inside this call.
-    auto *dialog = new QFileDialog(nullptr, tr("Choose a picture with a QR code"),
-                                   QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-                                   tr("Pictures (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"));
+    auto *dialog =
+        new QFileDialog(nullptr, tr("Choose a picture with a QR code"),
+                        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                        tr("Pictures (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     QPointer<QrScanViewModel> self(this);
@@ -166,20 +168,20 @@ void QrScanViewModel::readClipboard() {
 void QrScanViewModel::readPictureFile(const QString &path) {
     const QrFileDecode outcome = decodeQrFile(path);
     switch (outcome.problem) {
-    case QrFileDecode::Problem::Unreadable:
-        showFailure(tr("The file cannot be opened"));
-        return;
-    case QrFileDecode::Problem::TooLarge:
-        showFailure(tr("The file is too large for a QR picture"));
-        return;
-    case QrFileDecode::Problem::NotAnImage:
-        showFailure(tr("The file is not a picture, or it is damaged"));
-        return;
-    case QrFileDecode::Problem::Unavailable:
-        showFailure(tr("Reading QR codes is not available in this build"));
-        return;
-    case QrFileDecode::Problem::None:
-        break;
+        case QrFileDecode::Problem::Unreadable:
+            showFailure(tr("The file cannot be opened"));
+            return;
+        case QrFileDecode::Problem::TooLarge:
+            showFailure(tr("The file is too large for a QR picture"));
+            return;
+        case QrFileDecode::Problem::NotAnImage:
+            showFailure(tr("The file is not a picture, or it is damaged"));
+            return;
+        case QrFileDecode::Problem::Unavailable:
+            showFailure(tr("Reading QR codes is not available in this build"));
+            return;
+        case QrFileDecode::Problem::None:
+            break;
     }
     if (outcome.texts.isEmpty()) {
         showFailure(tr("No QR code found in the picture"));
@@ -213,7 +215,7 @@ void QrScanViewModel::onDetect(const QStringList &texts) {
         }
         return;
     }
-    if (m_notices.shouldNotify(first, QDateTime::currentMSecsSinceEpoch())) {
+    if (m_notices.shouldNotify(first, m_clock.elapsed())) {
         showFailure(tr("QR does not contain a VPN link"));
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QSet>
 #include <QStringList>
@@ -11,7 +12,7 @@
 
 namespace corvane {
 
-class QrCameraScanner;
+class QrCamera;
 
 // Whether a scanned text is a link the add-key screen takes: vless://,
 // vmess://, trojan:// or ss://, in any letter case.
@@ -88,9 +89,10 @@ protected:
 private:
     void readPictureFile(const QString &path);
 
-    QrCameraScanner *m_scanner = nullptr;
+    QrCamera *m_scanner = nullptr;
     QImage m_frame;
     QrNoticeFilter m_notices;
+    QElapsedTimer m_clock;  // monotonic: a clock change cannot unmute the notice
     bool m_handled = false;
 };
 

@@ -34,7 +34,7 @@ struct QrCameraScanner::Private {
 };
 
 QrCameraScanner::QrCameraScanner(QObject *parent)
-    : QObject(parent), d(std::make_unique<Private>()) {
+    : QrCamera(parent), d(std::make_unique<Private>()) {
     d->session.setVideoSink(&d->sink);
     connect(&d->sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &frame) {
         if (d->state != State::Active || !frame.isValid()) {
@@ -83,16 +83,18 @@ void QrCameraScanner::openDevice(int index) {
     d->deviceIndex = index;
     d->camera = std::make_unique<QCamera>(d->devices.at(index));
     QCamera *camera = d->camera.get();
-    connect(camera, &QCamera::errorOccurred, this, [this](QCamera::Error code, const QString &text) {
-        if (code == QCamera::NoError) {
-            return;
-        }
-        d->state = State::Unavailable;
-        d->error = text.isEmpty()
-                       ? QString::fromLatin1(QMetaEnum::fromType<QCamera::Error>().valueToKey(code))
-                       : text;
-        emit stateChanged();
-    });
+    connect(
+        camera, &QCamera::errorOccurred, this, [this](QCamera::Error code, const QString &text) {
+            if (code == QCamera::NoError) {
+                return;
+            }
+            d->state = State::Unavailable;
+            d->error =
+                text.isEmpty()
+                    ? QString::fromLatin1(QMetaEnum::fromType<QCamera::Error>().valueToKey(code))
+                    : text;
+            emit stateChanged();
+        });
     connect(camera, &QCamera::activeChanged, this, [this](bool active) {
         if (active && d->state == State::Starting) {
             d->state = State::Active;
@@ -121,7 +123,7 @@ void QrCameraScanner::stop() {
     emit stateChanged();
 }
 
-QrCameraScanner::State QrCameraScanner::state() const {
+QrCamera::State QrCameraScanner::state() const {
     return d->state;
 }
 
@@ -160,3 +162,8 @@ void QrCameraScanner::switchCamera() {
 }
 
 }  // namespace corvane
+
+// The camera library's entry point (createQrCamera resolves it by name).
+extern "C" Q_DECL_EXPORT corvane::QrCamera *corvane_create_qr_camera(QObject *parent) {
+    return new corvane::QrCameraScanner(parent);
+}

@@ -1,53 +1,34 @@
 #pragma once
 
-#include <QImage>
-#include <QObject>
-#include <QString>
-#include <QStringList>
 #include <memory>
+
+#include "features/keys/services/qr_camera.h"
 
 namespace corvane {
 
-// The camera side of the QR scanner: frames from the default camera (Qt
-// Multimedia: a capture session into a video sink), shown through frame()
+// The QR scanner's camera over Qt Multimedia: frames from the default
+// camera (a capture session into a video sink), shown through frameReady()
 // and read for QR codes a few times a second. Reading happens on the
 // interface thread, on a frame scaled down first, and at most one frame per
-// period, so the window stays responsive while the camera runs.
-//
-// Builds without Qt Multimedia use a scanner that reports "not available in
-// this build" (qr_camera_unavailable.cpp).
-class QrCameraScanner : public QObject {
+// period, so the window stays responsive while the camera runs. Built into
+// the camera library (corvane_camera), which the application loads when the
+// scan screen first opens.
+class QrCameraScanner final : public QrCamera {
     Q_OBJECT
 
 public:
-    enum class State { Idle, Starting, Active, Unavailable };
-
     explicit QrCameraScanner(QObject *parent = nullptr);
     ~QrCameraScanner() override;
 
-    // Opens the default camera. Without one, or when it fails, the state
-    // becomes Unavailable with errorText() set.
-    void start();
-    // Stops the camera and lets it go.
-    void stop();
-
-    State state() const;
-    // The camera's message, or the name of its error code when it gives
-    // none; empty while nothing failed.
-    QString errorText() const;
-    bool torchAvailable() const;
-    bool torchOn() const;
-    void setTorchOn(bool on);
-    // More than one camera is attached.
-    bool canSwitchCamera() const;
-    // The next camera, in the platform's order.
-    void switchCamera();
-
-signals:
-    void stateChanged();
-    void frameReady(const QImage &frame);
-    // The texts of the QR codes seen in one frame (never empty).
-    void detected(const QStringList &texts);
+    void start() override;
+    void stop() override;
+    State state() const override;
+    QString errorText() const override;
+    bool torchAvailable() const override;
+    bool torchOn() const override;
+    void setTorchOn(bool on) override;
+    bool canSwitchCamera() const override;
+    void switchCamera() override;
 
 private:
     void openDevice(int index);

@@ -53,8 +53,8 @@ QImage decodeQrPicture(const QString &base64) {
     if (trimmed.isEmpty() || trimmed.size() / 4 * 3 > kQrPictureMaxBytes + 3) {
         return QImage();
     }
-    const QByteArray::FromBase64Result decoded = QByteArray::fromBase64Encoding(
-        trimmed.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const QByteArray::FromBase64Result decoded =
+        QByteArray::fromBase64Encoding(trimmed.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.isEmpty() || decoded.decoded.size() > kQrPictureMaxBytes) {
         return QImage();
     }
