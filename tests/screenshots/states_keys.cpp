@@ -94,7 +94,7 @@ const ScreenStateRegistration keysScanNoCamera{
 const ScreenStateRegistration qrShare{
     {QStringLiteral("qr-share-picture"), QStringLiteral("/qr-share"), true,
      [](Journey &journey) {
-         journey.service().service.world().account(fake::DemoWorld::demoUserId())->accessRegionId =
+         journey.service().service.world().account(corvane::fake::DemoWorld::demoUserId())->accessRegionId =
              1;
          return true;
      },

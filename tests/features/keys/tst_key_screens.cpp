@@ -299,8 +299,10 @@ void TestKeyScreens::pasteFromClipboard() {
 }
 
 void TestKeyScreens::listModelAppliesSmallChanges() {
-    const auto key = [](const QString &id, const QString &name) {
-        ExternalVpnKey record = VpnKeyParser::parse(kTrojan, name);
+    // Records made once, so that only the changes below differ.
+    const ExternalVpnKey parsed = VpnKeyParser::parse(kTrojan);
+    const auto key = [&parsed](const QString &id, const QString &name) {
+        ExternalVpnKey record = parsed.copyWith(name);
         record.id = id;
         return record;
     };
@@ -469,13 +471,17 @@ void TestKeyScreens::connectReportsOnlyAStartedConnection() {
     // A connect the controller ignores (it is busy) says nothing.
     screens.app.router()->go(QStringLiteral("/keys"));
     screens.engine->hold = true;
-    QCoro::Task<void> other = screens.notifier()->connect(QStringLiteral("vless://x"), 1);
-    Q_UNUSED(other);
+    const QString profile = QStringLiteral(
+        "vless://0b7d5a1e-3c1f-4e0a-9d55-2f3a4b5c6d7e@example.com:443?security=reality&"
+        "pbk=AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA&sid=ab&sni=example.com&fp=chrome&type=tcp");
+    QCoro::Task<void> other = screens.notifier()->connect(profile, 1);
+    QVERIFY(screens.notifier()->operationRunning());
     list->connectKey(good);
     QTest::qWait(20);
     QCOMPARE(screens.takeSnack(), QString());
     QCOMPARE(screens.location(), QStringLiteral("/keys"));
     screens.engine->hold = false;
+    QTRY_VERIFY(!screens.notifier()->operationRunning());
 }
 
 void TestKeyScreens::failedDisconnectIsShown() {
@@ -489,8 +495,9 @@ void TestKeyScreens::failedDisconnectIsShown() {
     screens.takeSnack();
     screens.engine->failDisconnect = true;
     list->disconnect();
-    QTRY_COMPARE(screens.takeSnack(),
-                 QStringLiteral("failure: Could not disconnect: Bad state: engine stuck"));
+    QTRY_VERIFY(screens.container.read(snackBarServiceProvider)->isShowing());
+    QCOMPARE(screens.takeSnack(),
+             QStringLiteral("failure: Could not disconnect: Bad state: engine stuck"));
 }
 
 void TestKeyScreens::noticeFilter() {

@@ -126,14 +126,13 @@ Item {
             compare(TestSupport.accessibleInfo(connect).name, data.connect);
 
             // The card menu: its three entries, Delete in red.
+            var card = child("keyCard");
             mouseClick(child("keyCardMenuButton"));
-            var menu = null;
-            tryVerify(function () { menu = findChild(screen, "keyCardMenu"); return menu && menu.opened; },
-                      5000, "menu");
-            var rename = findChild(menu.contentItem, "keyCardRename") || findChild(screen, "keyCardRename");
-            verify(rename);
-            compare(rename.text, data.rename);
-            verify(findChild(screen, "keyCardDelete").destructive);
+            tryVerify(function () { return card.menu && card.menu.opened; }, 5000, "menu");
+            var menu = card.menu;
+            compare(menu.itemAt(0).text, data.rename);
+            verify(!menu.itemAt(0).destructive);
+            verify(menu.itemAt(2).destructive);
             menu.close();
             useLanguage("en");
         }
@@ -143,16 +142,16 @@ Item {
             TestSupport.storeKey(trojan, "Mine");
             open(listComponent);
             tryVerify(function () { return findChild(screen, "keyCardMenuButton") !== null; }, 5000);
+            var card = child("keyCard");
             mouseClick(child("keyCardMenuButton"));
-            var copy = null;
-            tryVerify(function () { copy = findChild(screen, "keyCardCopy"); return copy && copy.visible; }, 5000);
-            mouseClick(copy);
+            tryVerify(function () { return card.menu && card.menu.opened; }, 5000, "menu");
+            mouseClick(card.menu.itemAt(1));
             waitForSnack("neutral", "URI copied");
 
+            tryVerify(function () { return !card.menu.visible; }, 5000);
             mouseClick(child("keyCardMenuButton"));
-            var remove = null;
-            tryVerify(function () { remove = findChild(screen, "keyCardDelete"); return remove && remove.visible; }, 5000);
-            mouseClick(remove);
+            tryVerify(function () { return card.menu.opened; }, 5000, "menu again");
+            mouseClick(card.menu.itemAt(2));
             tryVerify(function () { return App.dialogs.showing; }, 5000);
             compare(App.dialogs.title, "Delete key?");
             App.dialogs.accept(App.dialogs.serial, "");

@@ -103,12 +103,12 @@ GlassCard {
                 anchors.verticalCenter: parent.verticalCenter
                 icon: "more_vert"
                 label: qsTr("Key actions")
-                onClicked: menuLoader.open(false)
+                onClicked: card.openMenu(false)
                 Keys.onPressed: function (event) {
                     if (event.key === Qt.Key_Menu
                             || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))) {
                         event.accepted = true;
-                        menuLoader.open(true);
+                        card.openMenu(true);
                     }
                 }
             }
@@ -164,18 +164,20 @@ GlassCard {
         }
     }
 
-    // The menu is built the first time it opens: a list of many cards
+    // The menu is made the first time it opens: a list of many cards
     // makes no menus up front.
-    Loader {
-        id: menuLoader
-        active: false
+    property PopupMenu menu: null
 
-        function open(fromKeyboard) {
-            menuLoader.active = true;
-            menuLoader.item.openAt(menuButton, 0, menuButton.height, fromKeyboard);
-        }
+    function openMenu(fromKeyboard) {
+        if (!card.menu)
+            card.menu = menuComponent.createObject(card);
+        card.menu.openAt(menuButton, 0, menuButton.height, fromKeyboard);
+    }
 
-        sourceComponent: PopupMenu {
+    Component {
+        id: menuComponent
+
+        PopupMenu {
             objectName: "keyCardMenu"
             returnFocus: menuButton
             PopupMenuItem {

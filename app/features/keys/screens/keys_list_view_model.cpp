@@ -67,8 +67,10 @@ void KeysListViewModel::followConnection() {
         ProviderContainer *current = container();
         VpnNotifier *notifier = current ? current->notifier(vpnNotifierProvider) : nullptr;
         const bool connected = notifier && notifier->state().isConnected();
-        const bool running =
-            notifier && (notifier->state().isConnecting() || notifier->operationRunning());
+        // The published status, not the controller's busy flag: that one
+        // drops after the last state change, with nothing to tell us. A
+        // press while it is still set is ignored in connectWith().
+        const bool running = notifier && notifier->state().isConnecting();
         if (connected != m_connected || running != m_vpnBusy) {
             m_connected = connected;
             m_vpnBusy = running;
