@@ -4,13 +4,13 @@
 // followed by the list's reload). The list view makes delegates only for
 // the rows on screen, so its first frame adds a constant on top of these.
 // Run with --benchmark_repetitions=5 --benchmark_report_aggregates_only for
-// medians; "bytes_per_key" is the resident memory the loaded list and its
-// model hold per key.
+// medians; "bytes_per_key" is the heap the list model holds per loaded key.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <malloc.h>
 
 #include "core/storage/encrypted_file_store.h"
 #include "core/storage/store_key_source.h"
@@ -43,14 +43,10 @@ T finish(QCoro::Task<T> task) {
     return QCoro::waitFor(std::move(task));
 }
 
-// Resident memory of this process, from /proc (Linux).
-qint64 residentBytes() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLongLong() * 4096 : 0;
+// Bytes the heap has handed out and not got back (glibc), so a delta is
+// what the objects made in between hold.
+qint64 heapInUse() {
+    return qint64(mallinfo2().uordblks);
 }
 
 // A store file with kKeys keys of the four kinds, each with its own time.
@@ -103,11 +99,14 @@ void BM_KeyListLoad10k(benchmark::State &state) {
         model.setKeys(finish(storage->loadAll()));
         benchmark::DoNotOptimize(model.rowCount());
     }
-    // Memory held by the loaded list in its model.
-    const qint64 before = residentBytes();
+    // Heap held by the loaded list in its model (the list returned by the
+    // load is dropped once the model has its copy).
+    std::shared_ptr<KeyStorageService> storage = file.service();
+    finish(storage->loadAll());  // the store's own copy of the file, outside the count
+    const qint64 before = heapInUse();
     auto *model = new KeysListModel;
-    model->setKeys(finish(file.service()->loadAll()));
-    const qint64 after = residentBytes();
+    model->setKeys(finish(storage->loadAll()));
+    const qint64 after = heapInUse();
     state.counters["bytes_per_key"] = double(after - before) / kKeys;
     delete model;
 }

@@ -48,6 +48,7 @@ void JourneyKeysTest::pastedKeyConnectsAndIsForgottenWhenDeleted() {
     JOURNEY_VERIFY(journey, journey.start());
     JOURNEY_VERIFY(journey, journey.waitForLocation(QStringLiteral("/home")));
     journey.router()->go(QStringLiteral("/keys"));
+    JOURNEY_VERIFY(journey, journey.waitForLocation(QStringLiteral("/keys")));
     JOURNEY_VERIFY(journey, journey.waitForVisible(QStringLiteral("keysEmpty")) != nullptr);
 
     // Add: paste, save, back on the list with the new card.
@@ -72,6 +73,7 @@ void JourneyKeysTest::pastedKeyConnectsAndIsForgottenWhenDeleted() {
 
     // Back on the list, every card offers Disconnect.
     journey.router()->go(QStringLiteral("/keys"));
+    JOURNEY_VERIFY(journey, journey.waitForLocation(QStringLiteral("/keys")));
     JOURNEY_VERIFY(journey, journey.waitForVisible(QStringLiteral("keyCardDisconnect")) != nullptr);
     JOURNEY_VERIFY(journey, journey.click(QStringLiteral("keyCardDisconnect")));
     JOURNEY_VERIFY(
@@ -100,6 +102,8 @@ void JourneyKeysTest::scannedPictureFillsTheLinkField() {
     JOURNEY_VERIFY(journey, journey.start());
     JOURNEY_VERIFY(journey, journey.waitForLocation(QStringLiteral("/home")));
     journey.router()->go(QStringLiteral("/keys"));
+    JOURNEY_VERIFY(journey, journey.waitForLocation(QStringLiteral("/keys")));
+    JOURNEY_VERIFY(journey, journey.waitForVisible(QStringLiteral("keysAddFirst")) != nullptr);
     JOURNEY_VERIFY(journey, journey.click(QStringLiteral("keysAddFirst")));
     JOURNEY_VERIFY(journey, journey.waitForLocation(QStringLiteral("/keys/add")));
     JOURNEY_VERIFY(journey, journey.click(QStringLiteral("addKeyScan")));

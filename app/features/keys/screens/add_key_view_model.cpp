@@ -1,5 +1,6 @@
 #include "features/keys/screens/add_key_view_model.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QVariantMap>
 
@@ -60,13 +61,15 @@ QVariantList AddKeyViewModel::previewRows() const {
         return rows;
     }
     const ExternalVpnKey &key = *m_parsed;
-    rows.append(
-        previewRow(tr("Server"), key.server + QLatin1Char(':') + QString::number(key.port)));
+    rows.append(previewRow(QCoreApplication::translate("AddKeyViewModel", "Server"),
+                           key.server + QLatin1Char(':') + QString::number(key.port)));
     if (key.transport != QLatin1String("tcp")) {
-        rows.append(previewRow(tr("Transport"), key.transport));
+        rows.append(
+            previewRow(QCoreApplication::translate("AddKeyViewModel", "Transport"), key.transport));
     }
     if (key.tls) {
-        rows.append(previewRow(tr("Encryption"), key.security.value_or(QStringLiteral("tls"))));
+        rows.append(previewRow(QCoreApplication::translate("AddKeyViewModel", "Encryption"),
+                               key.security.value_or(QStringLiteral("tls"))));
     }
     if (key.sni && !key.sni->isEmpty()) {
         rows.append(previewRow(QStringLiteral("SNI"), *key.sni));
@@ -113,7 +116,7 @@ void AddKeyViewModel::pasteFromClipboard() {
     }
     const QString text = providers->read(clipboardProvider)->text().trimmed();
     if (text.isEmpty()) {
-        showNeutral(tr("Clipboard is empty"));
+        showNeutral(QCoreApplication::translate("AddKeyViewModel", "Clipboard is empty"));
         return;
     }
     setLink(text);
@@ -181,12 +184,14 @@ QCoro::Task<void> AddKeyViewModel::runSave(ExternalVpnKey key) {
     }
     if (failure) {
         self->setSaving(false);
-        self->showFailure(tr("Could not save: ") + errorDisplayText(failure));
+        self->showFailure(QCoreApplication::translate("AddKeyViewModel", "Could not save: ") +
+                          errorDisplayText(failure));
         co_return;
     }
     // Saving stays set: the screen closes now, and a second press must not
     // store the key twice meanwhile.
-    self->showSuccess(tr("✅ Key “%1” added").arg(key.name));
+    self->showSuccess(
+        QCoreApplication::translate("AddKeyViewModel", "✅ Key “%1” added").arg(key.name));
     if (Router *current = self->router()) {
         current->back();
     }

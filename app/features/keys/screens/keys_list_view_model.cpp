@@ -1,5 +1,6 @@
 #include "features/keys/screens/keys_list_view_model.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 #include "core/errors/errors.h"
@@ -28,7 +29,8 @@ QString KeysListViewModel::errorText() const {
     if (!m_error) {
         return QString();
     }
-    return tr("Loading error: ") + errorDisplayText(m_error);
+    return QCoreApplication::translate("KeysListViewModel", "Loading error: ") +
+           errorDisplayText(m_error);
 }
 
 bool KeysListViewModel::empty() const {
@@ -129,7 +131,7 @@ void KeysListViewModel::copyUri(const QString &id) {
     // The raw link on purpose, not the redacted diagnostic copy: the user
     // copies a key to paste it into another client, which needs it whole.
     copyExactText(*providers->read(clipboardProvider), key->rawUri);
-    showNeutral(tr("URI copied"));
+    showNeutral(QCoreApplication::translate("KeysListViewModel", "URI copied"));
 }
 
 QCoro::Task<void> KeysListViewModel::connectWith(ExternalVpnKey key) {
@@ -160,7 +162,8 @@ QCoro::Task<void> KeysListViewModel::connectWith(ExternalVpnKey key) {
     m_connecting = false;
     emit connectionChanged();
     if (failure) {
-        showFailure(tr("Could not connect: ") + errorDisplayText(failure));
+        showFailure(QCoreApplication::translate("KeysListViewModel", "Could not connect: ") +
+                    errorDisplayText(failure));
         co_return;
     }
     // A disconnect may have overtaken the attempt: report only a connection
@@ -168,7 +171,9 @@ QCoro::Task<void> KeysListViewModel::connectWith(ExternalVpnKey key) {
     if (!notifier || !notifier->state().isConnected()) {
         co_return;
     }
-    showNeutral(tr("🔌 Connecting to %1…").arg(key.name), 2000);
+    showNeutral(
+        QCoreApplication::translate("KeysListViewModel", "🔌 Connecting to %1…").arg(key.name),
+        2000);
     if (Router *current = router()) {
         current->go(QStringLiteral("/home"));
     }
@@ -188,7 +193,9 @@ QCoro::Task<void> KeysListViewModel::runDisconnect() {
         failure = std::current_exception();
     }
     if (self && failure) {
-        self->showFailure(tr("Could not disconnect: %1").arg(errorDisplayText(failure)));
+        self->showFailure(
+            QCoreApplication::translate("KeysListViewModel", "Could not disconnect: %1")
+                .arg(errorDisplayText(failure)));
     }
 }
 
@@ -200,10 +207,10 @@ QCoro::Task<void> KeysListViewModel::renameDialog(ExternalVpnKey key) {
     QPointer<KeysListViewModel> self(this);
     std::shared_ptr<DialogService> dialogs = providers->read(dialogServiceProvider);
     DialogService::Request request;
-    request.title = tr("Rename");
-    request.acceptLabel = tr("Save");
-    request.dismissLabel = tr("Cancel");
-    request.fieldLabel = tr("Name");
+    request.title = QCoreApplication::translate("KeysListViewModel", "Rename");
+    request.acceptLabel = QCoreApplication::translate("KeysListViewModel", "Save");
+    request.dismissLabel = QCoreApplication::translate("KeysListViewModel", "Cancel");
+    request.fieldLabel = QCoreApplication::translate("KeysListViewModel", "Name");
     request.initialText = key.name;
     const DialogService::PromptAnswer answer = co_await dialogs->prompt(this, request);
     if (!self || answer.answer != DialogAnswer::Accepted) {
@@ -231,7 +238,8 @@ QCoro::Task<void> KeysListViewModel::renameDialog(ExternalVpnKey key) {
         current->invalidate(externalKeysProvider);
     }
     if (failure) {
-        self->showFailure(tr("Could not save: ") + errorDisplayText(failure));
+        self->showFailure(QCoreApplication::translate("KeysListViewModel", "Could not save: ") +
+                          errorDisplayText(failure));
     }
 }
 
@@ -243,11 +251,13 @@ QCoro::Task<void> KeysListViewModel::confirmDelete(ExternalVpnKey key) {
     QPointer<KeysListViewModel> self(this);
     std::shared_ptr<DialogService> dialogs = providers->read(dialogServiceProvider);
     DialogService::Request request;
-    request.title = tr("Delete key?");
-    request.text =
-        tr("Key “%1” will be removed from this device. This cannot be undone.").arg(key.name);
-    request.acceptLabel = tr("Delete");
-    request.dismissLabel = tr("Cancel");
+    request.title = QCoreApplication::translate("KeysListViewModel", "Delete key?");
+    request.text = QCoreApplication::translate(
+                       "KeysListViewModel",
+                       "Key “%1” will be removed from this device. This cannot be undone.")
+                       .arg(key.name);
+    request.acceptLabel = QCoreApplication::translate("KeysListViewModel", "Delete");
+    request.dismissLabel = QCoreApplication::translate("KeysListViewModel", "Cancel");
     request.destructive = true;
     const DialogAnswer answer = co_await dialogs->confirm(this, request);
     if (!self || answer != DialogAnswer::Accepted) {
@@ -277,10 +287,12 @@ QCoro::Task<void> KeysListViewModel::confirmDelete(ExternalVpnKey key) {
         current->invalidate(externalKeysProvider);
     }
     if (failure) {
-        self->showFailure(tr("Could not delete: ") + errorDisplayText(failure));
+        self->showFailure(QCoreApplication::translate("KeysListViewModel", "Could not delete: ") +
+                          errorDisplayText(failure));
         co_return;
     }
-    self->showNeutral(tr("Key “%1” deleted").arg(key.name));
+    self->showNeutral(
+        QCoreApplication::translate("KeysListViewModel", "Key “%1” deleted").arg(key.name));
 }
 
 }  // namespace corvane

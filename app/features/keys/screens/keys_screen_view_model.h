@@ -22,6 +22,10 @@ class SnackBarService;
 // corvane::KeysScreenViewModel`): Qt 6.4's type registrar loses an
 // unqualified base.
 //
+// Texts are looked up with QCoreApplication::translate and the class name
+// as context: tr() of a class in a namespace would ask for
+// "corvane::ClassName", a context the translation file does not have.
+//
 // The view-model lives exactly as long as its screen: a coroutine checks a
 // QPointer to it after every await, and a destroyed view-model means "the
 // screen is no longer shown": no snack bar, no navigation.

@@ -1,6 +1,7 @@
 #include "features/keys/screens/qr_scan_view_model.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -81,7 +82,8 @@ QString QrScanViewModel::cameraErrorText() const {
     if (!m_scanner || m_scanner->state() != QrCamera::State::Unavailable) {
         return QString();
     }
-    return tr("Camera unavailable:\n") + m_scanner->errorText();
+    return QCoreApplication::translate("QrScanViewModel", "Camera unavailable:\n") +
+           m_scanner->errorText();
 }
 
 bool QrScanViewModel::torchAvailable() const {
@@ -111,10 +113,11 @@ void QrScanViewModel::switchCamera() {
 void QrScanViewModel::chooseFile() {
     // Not the blocking static dialog: a nested event loop would run the
     // whole application's work from inside this call.
-    auto *dialog =
-        new QFileDialog(nullptr, tr("Choose a picture with a QR code"),
-                        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-                        tr("Pictures (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"));
+    auto *dialog = new QFileDialog(
+        nullptr, QCoreApplication::translate("QrScanViewModel", "Choose a picture with a QR code"),
+        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+        QCoreApplication::translate("QrScanViewModel",
+                                    "Pictures (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     QPointer<QrScanViewModel> self(this);
@@ -128,7 +131,8 @@ void QrScanViewModel::chooseFile() {
 
 void QrScanViewModel::readFile(const QUrl &url) {
     if (!url.isLocalFile()) {
-        showFailure(tr("Only a picture file on this computer can be read"));
+        showFailure(QCoreApplication::translate(
+            "QrScanViewModel", "Only a picture file on this computer can be read"));
         return;
     }
     readPictureFile(url.toLocalFile());
@@ -145,21 +149,25 @@ void QrScanViewModel::readClipboard() {
     const QClipboard *clipboard = QGuiApplication::clipboard();
     const QMimeData *data = clipboard ? clipboard->mimeData() : nullptr;
     if (data == nullptr || !data->hasImage()) {
-        showFailure(tr("There is no picture on the clipboard"));
+        showFailure(
+            QCoreApplication::translate("QrScanViewModel", "There is no picture on the clipboard"));
         return;
     }
     const QImage image = qvariant_cast<QImage>(data->imageData());
     if (image.isNull()) {
-        showFailure(tr("There is no picture on the clipboard"));
+        showFailure(
+            QCoreApplication::translate("QrScanViewModel", "There is no picture on the clipboard"));
         return;
     }
     if (!qrCodecAvailable()) {
-        showFailure(tr("Reading QR codes is not available in this build"));
+        showFailure(QCoreApplication::translate("QrScanViewModel",
+                                                "Reading QR codes is not available in this build"));
         return;
     }
     const QStringList texts = decodeQrCodes(image);
     if (texts.isEmpty()) {
-        showFailure(tr("No QR code found in the picture"));
+        showFailure(
+            QCoreApplication::translate("QrScanViewModel", "No QR code found in the picture"));
         return;
     }
     onDetect(texts);
@@ -169,22 +177,27 @@ void QrScanViewModel::readPictureFile(const QString &path) {
     const QrFileDecode outcome = decodeQrFile(path);
     switch (outcome.problem) {
         case QrFileDecode::Problem::Unreadable:
-            showFailure(tr("The file cannot be opened"));
+            showFailure(
+                QCoreApplication::translate("QrScanViewModel", "The file cannot be opened"));
             return;
         case QrFileDecode::Problem::TooLarge:
-            showFailure(tr("The file is too large for a QR picture"));
+            showFailure(QCoreApplication::translate("QrScanViewModel",
+                                                    "The file is too large for a QR picture"));
             return;
         case QrFileDecode::Problem::NotAnImage:
-            showFailure(tr("The file is not a picture, or it is damaged"));
+            showFailure(QCoreApplication::translate("QrScanViewModel",
+                                                    "The file is not a picture, or it is damaged"));
             return;
         case QrFileDecode::Problem::Unavailable:
-            showFailure(tr("Reading QR codes is not available in this build"));
+            showFailure(QCoreApplication::translate(
+                "QrScanViewModel", "Reading QR codes is not available in this build"));
             return;
         case QrFileDecode::Problem::None:
             break;
     }
     if (outcome.texts.isEmpty()) {
-        showFailure(tr("No QR code found in the picture"));
+        showFailure(
+            QCoreApplication::translate("QrScanViewModel", "No QR code found in the picture"));
         return;
     }
     onDetect(outcome.texts);
@@ -216,7 +229,8 @@ void QrScanViewModel::onDetect(const QStringList &texts) {
         return;
     }
     if (m_notices.shouldNotify(first, m_clock.elapsed())) {
-        showFailure(tr("QR does not contain a VPN link"));
+        showFailure(
+            QCoreApplication::translate("QrScanViewModel", "QR does not contain a VPN link"));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCamera>
 #include <QCameraDevice>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
@@ -71,7 +72,7 @@ void QrCameraScanner::start() {
     d->devices = QMediaDevices::videoInputs();
     if (d->devices.isEmpty()) {
         d->state = State::Unavailable;
-        d->error = tr("No camera found");
+        d->error = QCoreApplication::translate("QrCameraScanner", "No camera found");
         emit stateChanged();
         return;
     }

@@ -236,7 +236,9 @@ AuthScrollPage {
 
         Text {
             id: hint
-            anchors.fill: parent
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
             anchors.margins: 14
             wrapMode: Text.Wrap
             text: qsTr("📱 How to use QR\n\n• Scan QR in the Corvane app on another device\n• Or copy the VLESS URI and import it into any VLESS client")

@@ -1,3 +1,5 @@
+#include <QCoreApplication>
+
 #include "features/qr/screens/qr_share_view_model.h"
 
 #include "core/errors/errors.h"
@@ -68,7 +70,7 @@ void QrShareViewModel::copyUri() {
     // The whole access link, as it is: the user carries it to another
     // device, which needs every character. One of the few exact copies.
     copyExactText(*providers->read(clipboardProvider), m_uri);
-    showNeutral(tr("VLESS URI copied"), 2000);
+    showNeutral(QCoreApplication::translate("QrShareViewModel", "VLESS URI copied"), 2000);
 }
 
 void QrShareViewModel::copyLink() {
@@ -78,7 +80,7 @@ void QrShareViewModel::copyLink() {
     }
     // The share link exactly, for the same reason as the URI.
     copyExactText(*providers->read(clipboardProvider), m_shareUrl);
-    showNeutral(tr("Link copied"));
+    showNeutral(QCoreApplication::translate("QrShareViewModel", "Link copied"));
 }
 
 }  // namespace corvane
