@@ -7,10 +7,10 @@
 // medians; "bytes_per_key" is the heap the list model holds per loaded key.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <malloc.h>
 
 #include "core/storage/encrypted_file_store.h"
 #include "core/storage/store_key_source.h"

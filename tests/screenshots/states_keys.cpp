@@ -94,8 +94,10 @@ const ScreenStateRegistration keysScanNoCamera{
 const ScreenStateRegistration qrShare{
     {QStringLiteral("qr-share-picture"), QStringLiteral("/qr-share"), true,
      [](Journey &journey) {
-         journey.service().service.world().account(corvane::fake::DemoWorld::demoUserId())->accessRegionId =
-             1;
+         journey.service()
+             .service.world()
+             .account(corvane::fake::DemoWorld::demoUserId())
+             ->accessRegionId = 1;
          return true;
      },
      [](Journey &journey) {

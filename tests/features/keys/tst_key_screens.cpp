@@ -473,7 +473,8 @@ void TestKeyScreens::connectReportsOnlyAStartedConnection() {
     screens.engine->hold = true;
     const QString profile = QStringLiteral(
         "vless://0b7d5a1e-3c1f-4e0a-9d55-2f3a4b5c6d7e@example.com:443?security=reality&"
-        "pbk=AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA&sid=ab&sni=example.com&fp=chrome&type=tcp");
+        "pbk=AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA&sid=ab&sni=example.com&fp=chrome&type="
+        "tcp");
     QCoro::Task<void> other = screens.notifier()->connect(profile, 1);
     QVERIFY(screens.notifier()->operationRunning());
     list->connectKey(good);

@@ -174,6 +174,9 @@ GlassCard {
         card.menu.openAt(menuButton, 0, menuButton.height, fromKeyboard);
     }
 
+    // The menu's entries reach the card around the component, which the
+    // linter of Qt 6.4 reports as unqualified.
+    // qmllint disable unqualified
     Component {
         id: menuComponent
 
@@ -201,4 +204,5 @@ GlassCard {
             }
         }
     }
+    // qmllint enable unqualified
 }

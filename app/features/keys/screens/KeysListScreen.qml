@@ -143,6 +143,7 @@ Rectangle {
         onRefresh: screenModel.refresh()
         Accessible.name: qsTr("My Keys")
 
+        // qmllint disable unqualified
         header: Item {
             width: list.width
             height: banner.height + 12
@@ -187,7 +188,6 @@ Rectangle {
             }
         }
 
-        // qmllint disable unqualified
         delegate: Item {
             id: row
 

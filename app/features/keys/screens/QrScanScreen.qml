@@ -73,7 +73,10 @@ Rectangle {
             objectName: "scanPreview"
             anchors.fill: parent
             crop: true
+            // A QImage from C++ to C++: the linter knows no such QML type.
+            // qmllint disable type
             image: screenModel.frame
+            // qmllint enable type
             visible: screenModel.cameraState === "active"
             Accessible.ignored: true
         }

@@ -105,7 +105,10 @@ AuthScrollPage {
                     anchors.fill: parent
                     anchors.margins: 8
                     visible: screenModel.hasQrImage
+                    // A QImage from C++ to C++: the linter knows no such QML type.
+                    // qmllint disable type
                     image: screenModel.qrImage
+                    // qmllint enable type
                     radius: 8
                     smooth: false
                     Accessible.role: Accessible.Graphic
