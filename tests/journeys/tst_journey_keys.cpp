@@ -114,7 +114,9 @@ void JourneyKeysTest::scannedPictureFillsTheLinkField() {
     QTemporaryDir folder;
     const QString picture = folder.filePath(QStringLiteral("key.png"));
     QVERIFY(encodeQrCode(kTrojan).save(picture, "PNG"));
-    QObject *viewModel = journey.currentPage()->property("viewModel").value<QObject *>();
+    QObject *viewModel = journey.findVisible(QStringLiteral("qrScanScreen"))
+                             ->property("viewModel")
+                             .value<QObject *>();
     QVERIFY(viewModel != nullptr);
     QVERIFY(QMetaObject::invokeMethod(viewModel, "readFile",
                                       Q_ARG(QUrl, QUrl::fromLocalFile(picture))));

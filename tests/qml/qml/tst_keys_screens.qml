@@ -164,6 +164,7 @@ Item {
             useLanguage(data.language);
             open(addComponent, {uri: "vless://0f8e3d1a-1111-2222-3333-444455556666@203.0.113.5:443"});
             // The port is the last part: one more letter breaks it.
+            compare(child("addKeyLink").text, "vless://0f8e3d1a-1111-2222-3333-444455556666@203.0.113.5:443");
             var preview = child("addKeyPreview");
             tryVerify(function () { return preview.visible; }, 5000);
             compare(child("addKeyRecognized").text, data.recognized);

@@ -143,8 +143,19 @@ AuthScrollPage {
         monospace: true
         minimumLines: 3
         maximumLines: 4
-        text: screenModel.link
         onTextChanged: screenModel.link = text
+        Component.onCompleted: linkField.text = screenModel.link
+    }
+
+    // A link from outside the field (the route's prefill, a scan, the
+    // clipboard) is put in; typing goes the other way. Set, not bound: the
+    // field's own editing would cut a binding.
+    Connections {
+        target: screenModel
+        function onLinkChanged() {
+            if (linkField.text !== screenModel.link)
+                linkField.text = screenModel.link;
+        }
     }
 
     AppTextField {
@@ -153,7 +164,6 @@ AuthScrollPage {
         width: parent.width
         label: qsTr("Name (optional)")
         placeholderText: qsTr("e.g. “Quick VPN USA”")
-        text: screenModel.name
         onTextChanged: screenModel.name = text
     }
 

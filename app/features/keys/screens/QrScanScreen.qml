@@ -8,6 +8,7 @@ import Corvane
 // read the same way. Without a camera the body says why.
 Rectangle {
     id: screen
+    objectName: "qrScanScreen"
 
     property var routeArguments: ({})
     // Tests reach the screen's state through it.
