@@ -1,9 +1,9 @@
 #include "core/json/ordered_json.h"
 
 #include <QLocale>
-#include <utility>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "core/errors/errors.h"
 
