@@ -18,6 +18,8 @@ CORVANE_PACKAGES=(
   qcoro-qt6-dev
   qtkeychain-qt6-dev
   libsodium-dev
+  libzxing-dev
+  qt6-multimedia-dev
   libbenchmark-dev
   libgl-dev
   fonts-inter

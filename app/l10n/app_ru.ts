@@ -2,6 +2,72 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU" sourcelanguage="en">
 <context>
+    <name>AddKeyScreen</name>
+    <message>
+        <source>Add key</source>
+        <translation>Добавить ключ</translation>
+    </message>
+    <message>
+        <source>Supported: VLESS, VMess, Trojan, Shadowsocks</source>
+        <translation>Поддерживается: VLESS, VMess, Trojan, Shadowsocks</translation>
+    </message>
+    <message>
+        <source>Scan QR</source>
+        <translation>Сканировать QR</translation>
+    </message>
+    <message>
+        <source>From clipboard</source>
+        <translation>Из буфера</translation>
+    </message>
+    <message>
+        <source>VPN link (URI)</source>
+        <translation>VPN-ссылка (URI)</translation>
+    </message>
+    <message>
+        <source>Name (optional)</source>
+        <translation>Название (необязательно)</translation>
+    </message>
+    <message>
+        <source>e.g. “Quick VPN USA”</source>
+        <translation>например: «Quick VPN США»</translation>
+    </message>
+    <message>
+        <source>Recognized as </source>
+        <translation>Распознан как </translation>
+    </message>
+    <message>
+        <source>Save key</source>
+        <translation>Сохранить ключ</translation>
+    </message>
+</context>
+<context>
+    <name>AddKeyViewModel</name>
+    <message>
+        <source>Server</source>
+        <translation>Сервер</translation>
+    </message>
+    <message>
+        <source>Transport</source>
+        <translation>Транспорт</translation>
+    </message>
+    <message>
+        <source>Encryption</source>
+        <translation>Шифрование</translation>
+    </message>
+    <message>
+        <source>Clipboard is empty</source>
+        <translation>В буфере обмена нет текста</translation>
+    </message>
+    <message>
+        <source>Could not save: </source>
+        <translation>Не удалось сохранить: </translation>
+    </message>
+    <message>
+        <source>✅ Key “%1” added</source>
+        <translation>✅ Ключ «%1» добавлен</translation>
+    </message>
+</context>
+<context>
     <name>AppBar</name>
     <message>
         <source>Back</source>
@@ -286,6 +352,123 @@
     <message>
         <source>Later</source>
         <translation>Позже</translation>
+    </message>
+</context>
+<context>
+    <name>KeyCard</name>
+    <message>
+        <source>Key actions</source>
+        <translation>Действия с ключом</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Отключить</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Подключить</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Переименовать</translation>
+    </message>
+    <message>
+        <source>Copy URI</source>
+        <translation>Скопировать URI</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+</context>
+<context>
+    <name>KeysListScreen</name>
+    <message>
+        <source>My Keys</source>
+        <translation>Мои ключи</translation>
+    </message>
+    <message>
+        <source>Add key</source>
+        <translation>Добавить ключ</translation>
+    </message>
+    <message>
+        <source>Your keys will appear here</source>
+        <translation>Здесь будут твои ключи</translation>
+    </message>
+    <message>
+        <source>Import any VLESS / VMess / Trojan / Shadowsocks key from any VPN service and connect via Corvane.</source>
+        <translation>Импортируй любой VLESS / VMess / Trojan / Shadowsocks ключ от любого VPN-сервиса и подключайся через Corvane.</translation>
+    </message>
+    <message>
+        <source>Add first key</source>
+        <translation>Добавить первый ключ</translation>
+    </message>
+    <message>
+        <source>Keys are stored encrypted on this device. Corvane never sends them to a server.</source>
+        <translation>Ключи хранятся зашифрованно на этом устройстве. Corvane не отправляет их на сервер.</translation>
+    </message>
+</context>
+<context>
+    <name>KeysListViewModel</name>
+    <message>
+        <source>Loading error: </source>
+        <translation>Ошибка загрузки: </translation>
+    </message>
+    <message>
+        <source>URI copied</source>
+        <translation>Ссылка скопирована</translation>
+    </message>
+    <message>
+        <source>Could not connect: </source>
+        <translation>Не удалось подключиться: </translation>
+    </message>
+    <message>
+        <source>🔌 Connecting to %1…</source>
+        <translation>🔌 Подключаюсь к %1…</translation>
+    </message>
+    <message>
+        <source>Could not disconnect: %1</source>
+        <translation>Не удалось отключиться: %1</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Переименовать</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Could not save: </source>
+        <translation>Не удалось сохранить: </translation>
+    </message>
+    <message>
+        <source>Delete key?</source>
+        <translation>Удалить ключ?</translation>
+    </message>
+    <message>
+        <source>Key “%1” will be removed from this device. This cannot be undone.</source>
+        <translation>Ключ «%1» будет удалён с устройства. Восстановить нельзя.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Could not delete: </source>
+        <translation>Не удалось удалить: </translation>
+    </message>
+    <message>
+        <source>Key “%1” deleted</source>
+        <translation>Ключ «%1» удалён</translation>
     </message>
 </context>
 <context>
@@ -668,6 +851,156 @@ Saved</source>
     <message>
         <source>Could not open browser. Link copied: %1</source>
         <translation>Не удалось открыть браузер. Ссылка скопирована: %1</translation>
+    </message>
+</context>
+<context>
+    <name>QrCamera</name>
+    <message>
+        <source>The camera is not available in this build</source>
+        <translation>Камера недоступна в этой сборке</translation>
+    </message>
+</context>
+<context>
+    <name>QrCameraScanner</name>
+    <message>
+        <source>No camera found</source>
+        <translation>Камера не найдена</translation>
+    </message>
+</context>
+<context>
+    <name>QrScanScreen</name>
+    <message>
+        <source>Scan QR</source>
+        <translation>Сканирование QR</translation>
+    </message>
+    <message>
+        <source>Flashlight</source>
+        <translation>Фонарик</translation>
+    </message>
+    <message>
+        <source>Switch camera</source>
+        <translation>Сменить камеру</translation>
+    </message>
+    <message>
+        <source>Point the camera at a QR code from any VPN service</source>
+        <translation>Наведи камеру на QR-код от любого VPN-сервиса</translation>
+    </message>
+    <message>
+        <source>Or drop a picture with a QR code here</source>
+        <translation>Или перетащи сюда картинку с QR-кодом</translation>
+    </message>
+    <message>
+        <source>Open picture</source>
+        <translation>Открыть картинку</translation>
+    </message>
+    <message>
+        <source>Paste picture</source>
+        <translation>Вставить картинку</translation>
+    </message>
+</context>
+<context>
+    <name>QrScanViewModel</name>
+    <message>
+        <source>Camera unavailable:
+</source>
+        <translation>Камера недоступна:
+</translation>
+    </message>
+    <message>
+        <source>Choose a picture with a QR code</source>
+        <translation>Выбери картинку с QR-кодом</translation>
+    </message>
+    <message>
+        <source>Pictures (*.png *.jpg *.jpeg *.bmp *.gif *.webp)</source>
+        <translation>Картинки (*.png *.jpg *.jpeg *.bmp *.gif *.webp)</translation>
+    </message>
+    <message>
+        <source>Only a picture file on this computer can be read</source>
+        <translation>Прочитать можно только файл картинки на этом компьютере</translation>
+    </message>
+    <message>
+        <source>There is no picture on the clipboard</source>
+        <translation>В буфере обмена нет картинки</translation>
+    </message>
+    <message>
+        <source>Reading QR codes is not available in this build</source>
+        <translation>Чтение QR-кодов недоступно в этой сборке</translation>
+    </message>
+    <message>
+        <source>No QR code found in the picture</source>
+        <translation>На картинке не найден QR-код</translation>
+    </message>
+    <message>
+        <source>The file cannot be opened</source>
+        <translation>Файл не удаётся открыть</translation>
+    </message>
+    <message>
+        <source>The file is too large for a QR picture</source>
+        <translation>Файл слишком большой для картинки с QR-кодом</translation>
+    </message>
+    <message>
+        <source>The file is not a picture, or it is damaged</source>
+        <translation>Файл не является картинкой или повреждён</translation>
+    </message>
+    <message>
+        <source>QR does not contain a VPN link</source>
+        <translation>QR не содержит VPN-ссылку</translation>
+    </message>
+</context>
+<context>
+    <name>QrShareScreen</name>
+    <message>
+        <source>Share connection</source>
+        <translation>Поделиться подключением</translation>
+    </message>
+    <message>
+        <source>No active VPN key</source>
+        <translation>Нет активного VPN ключа</translation>
+    </message>
+    <message>
+        <source>QR code of your connection</source>
+        <translation>QR-код твоего подключения</translation>
+    </message>
+    <message>
+        <source>unavailable</source>
+        <translation>недоступен</translation>
+    </message>
+    <message>
+        <source>Scan with camera to connect</source>
+        <translation>Отсканируй камерой для подключения</translation>
+    </message>
+    <message>
+        <source>Expires: </source>
+        <translation>Истекает: </translation>
+    </message>
+    <message>
+        <source>Copy URI</source>
+        <translation>Копировать URI</translation>
+    </message>
+    <message>
+        <source>Copy link</source>
+        <translation>Копировать ссылку</translation>
+    </message>
+    <message>
+        <source>📱 How to use QR
+
+• Scan QR in the Corvane app on another device
+• Or copy the VLESS URI and import it into any VLESS client</source>
+        <translation>📱 Как использовать QR
+
+• Отсканируй QR в Corvane приложении на другом устройстве
+• Или скопируй VLESS URI и импортируй в любой VLESS клиент</translation>
+    </message>
+</context>
+<context>
+    <name>QrShareViewModel</name>
+    <message>
+        <source>VLESS URI copied</source>
+        <translation>VLESS URI скопирован</translation>
+    </message>
+    <message>
+        <source>Link copied</source>
+        <translation>Ссылка скопирована</translation>
     </message>
 </context>
 <context>

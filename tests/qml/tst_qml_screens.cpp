@@ -38,6 +38,11 @@
 #include "features/vpn/services/vpn_service.h"
 #include "fixtures/fake_vpn_engine.h"
 #include "fixtures/platform_fakes.h"
+#include "features/keys/providers/keys_providers.h"
+#include "features/keys/services/key_storage_service.h"
+#include "features/keys/services/vpn_key_parser.h"
+#include "features/qr/services/qr_codec.h"
+#include "fixtures/await_task.h"
 #include "fixtures/service_fake_fixture.h"
 #include "shared/controls/dialog_service.h"
 #include "shared/controls/sheet_service.h"
@@ -489,6 +494,46 @@ private:
 private:
     std::shared_ptr<test::FakeVpnEngine> m_engine;
     std::shared_ptr<test::FakeLinkOpener> m_links;
+    // The key and QR screens.
+public:
+    // Stores an imported key parsed from link (with name when not empty).
+    Q_INVOKABLE void storeKey(const QString &link, const QString &name) {
+        const std::optional<QString> given =
+            name.isEmpty() ? std::nullopt : std::optional<QString>(name);
+        test::await(m_container->read(keyStorageProvider)->add(VpnKeyParser::parse(link, given)));
+        m_container->invalidate(externalKeysProvider);
+    }
+    Q_INVOKABLE void clearKeys() {
+        test::await(m_container->read(keyStorageProvider)->saveAll({}));
+        m_container->invalidate(externalKeysProvider);
+    }
+    // Signed in on the service fake as the demo account, which has a
+    // current access (so the sharing screen has something to show).
+    Q_INVOKABLE void signInWithAccess(bool withAccess) {
+        fake::FakeService &service = serviceFake();
+        QHash<QString, QString> values = m_store->values();
+        values.insert(QString(StorageKeys::accessToken),
+                      service.world().issueToken(fake::DemoWorld::demoUserId()));
+        m_store->setValues(values);
+        fake::DemoWorld::Account *demo = service.world().account(fake::DemoWorld::demoUserId());
+        demo->accessRegionId =
+            withAccess ? std::optional<qint64>(1) : std::optional<qint64>(std::nullopt);
+    }
+    // The texts of the QR codes in a picture (an image property of an item).
+    Q_INVOKABLE QStringList qrTexts(const QVariant &image) const {
+        return decodeQrCodes(image.value<QImage>());
+    }
+    // A PNG file with the QR code of text, removed with the engine; its URL.
+    Q_INVOKABLE QUrl qrPictureFile(const QString &text) {
+        const QString path = QDir::temp().filePath(QStringLiteral("corvane-qr-%1-%2.png")
+                                                       .arg(QCoreApplication::applicationPid())
+                                                       .arg(m_placedFiles.size()));
+        if (!encodeQrCode(text).save(path, "PNG")) {
+            return QUrl();
+        }
+        m_placedFiles.append(path);
+        return QUrl::fromLocalFile(path);
+    }
 };
 
 class Setup : public QObject {

@@ -6,6 +6,7 @@
 
 #include "core/config/build_settings.h"
 #include "fake_service.h"
+#include "features/qr/services/qr_codec.h"
 
 namespace corvane::fake {
 
@@ -101,10 +102,11 @@ QString randomHex(int bytes) {
     return QString::fromLatin1(data.toHex());
 }
 
-// A 1x1 PNG: the fake draws no real QR codes.
-const char kTinyPng[] =
-    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+"
-    "M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
+// The QR picture of a link, as the service renders it: a PNG in standard
+// Base64, so the share screen shows a code a phone can scan.
+QString qrPictureOf(const QString &link) {
+    return QString::fromLatin1(encodeQrPng(link, 320).toBase64());
+}
 
 }  // namespace
 
@@ -685,7 +687,7 @@ FakeAnswer DemoWorld::handleAccount(const RecordedRequest &request, const QStrin
         }
         return ok(JsonObject{
             {QStringLiteral("uri"), accessUri(account)},
-            {QStringLiteral("qr_base64"), kTinyPng},
+            {QStringLiteral("qr_base64"), qrPictureOf(accessUri(account))},
             {QStringLiteral("share_url"),
              QStringLiteral("https://corvane.example/share/") + randomHex(8)},
             {QStringLiteral("protocol"), "vless_reality"},

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "core/errors/errors.h"
 
@@ -19,10 +20,26 @@ JsonObject::JsonObject(std::initializer_list<JsonMember> members) {
 JsonObject &JsonObject::set(const QString &key, JsonValue value) {
     if (JsonValue *existing = find(key)) {
         *existing = std::move(value);
-    } else {
-        m_members.push_back(JsonMember{key, std::move(value)});
+        return *this;
+    }
+    m_members.push_back(JsonMember{key, std::move(value)});
+    if (m_members.size() == kIndexedSize) {
+        rebuildIndex();
+    } else if (m_members.size() > kIndexedSize) {
+        m_index.insert(key, m_members.size() - 1);
     }
     return *this;
+}
+
+void JsonObject::rebuildIndex() {
+    m_index.clear();
+    if (m_members.size() < kIndexedSize) {
+        return;
+    }
+    m_index.reserve(static_cast<qsizetype>(m_members.size()));
+    for (size_t i = 0; i < m_members.size(); ++i) {
+        m_index.insert(m_members[i].key, i);
+    }
 }
 
 bool JsonObject::contains(const QString &key) const {
@@ -30,6 +47,10 @@ bool JsonObject::contains(const QString &key) const {
 }
 
 const JsonValue *JsonObject::find(const QString &key) const {
+    if (!m_index.isEmpty()) {
+        const auto at = m_index.constFind(key);
+        return at == m_index.constEnd() ? nullptr : &m_members[at.value()].value;
+    }
     for (const JsonMember &member : m_members) {
         if (member.key == key) {
             return &member.value;
@@ -39,12 +60,7 @@ const JsonValue *JsonObject::find(const QString &key) const {
 }
 
 JsonValue *JsonObject::find(const QString &key) {
-    for (JsonMember &member : m_members) {
-        if (member.key == key) {
-            return &member.value;
-        }
-    }
-    return nullptr;
+    return const_cast<JsonValue *>(std::as_const(*this).find(key));
 }
 
 const JsonValue &JsonObject::value(const QString &key) const {
@@ -57,6 +73,7 @@ bool JsonObject::remove(const QString &key) {
     for (auto it = m_members.begin(); it != m_members.end(); ++it) {
         if (it->key == key) {
             m_members.erase(it);
+            rebuildIndex();
             return true;
         }
     }

@@ -6,6 +6,7 @@
 // is compact and byte-for-byte what a standard compact encoder produces.
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -44,7 +45,14 @@ public:
     bool operator==(const JsonObject &other) const;
 
 private:
+    // Large objects (a stored list of thousands of keys) find members
+    // through an index of positions, built once they pass this size, so that
+    // building or reading one stays linear instead of quadratic.
+    static constexpr size_t kIndexedSize = 32;
+    void rebuildIndex();
+
     std::vector<JsonMember> m_members;
+    QHash<QString, size_t> m_index;
 };
 
 class JsonValue {

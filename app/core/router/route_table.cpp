@@ -97,7 +97,7 @@ const std::vector<RouteDefinition> &routeTable() {
         {"/split-tunneling", "SplitTunnelingScreen",
          "features/split_tunneling/screens/SplitTunnelingScreen.qml", P::Shell, T::EasedFade, {},
          {}},
-        {"/qr-share", "QrShareScreen", {}, P::Shell, T::EasedFade, {}, {}},
+        {"/qr-share", "QrShareScreen", "features/qr/screens/QrShareScreen.qml", P::Shell, T::EasedFade, {}, {}},
         {"/speed-test", "SpeedTestScreen", {}, P::Shell, T::EasedFade, {}, {}},
         {"/leak-test", "LeakTestScreen", {}, P::Shell, T::EasedFade, {}, {}},
         {"/plans", "PlansScreen", "features/plans/screens/PlansScreen.qml",
@@ -110,11 +110,11 @@ const std::vector<RouteDefinition> &routeTable() {
         {"/support/new", "SupportNewScreen", {}, P::Shell, T::EasedFade, {}, {}},
         {"/support/:id", "SupportThreadScreen", {}, P::Shell, T::EasedFade,
          {{"id", Source::Path, Kind::Integer}}, {}},
-        {"/keys", "KeysListScreen", {}, P::Shell, T::EasedFade, {}, {}},
+        {"/keys", "KeysListScreen", "features/keys/screens/KeysListScreen.qml", P::Shell, T::EasedFade, {}, {}},
         // Absent stays absent: the screen tells "no link given" from "empty link".
-        {"/keys/add", "AddKeyScreen", {}, P::Shell, T::EasedFade,
+        {"/keys/add", "AddKeyScreen", "features/keys/screens/AddKeyScreen.qml", P::Shell, T::EasedFade,
          {{"uri", Source::Query, Kind::OptionalText}}, "/keys"},
-        {"/keys/scan", "QrScanScreen", {}, P::Shell, T::EasedFade, {}, "/keys"},
+        {"/keys/scan", "QrScanScreen", "features/keys/screens/QrScanScreen.qml", P::Shell, T::EasedFade, {}, "/keys"},
     };
     // clang-format on
     return table;

@@ -142,6 +142,34 @@ private slots:
         QCOMPARE(object.value("missing").isNull(), true);
         QCOMPARE(object.value("n").toString("x"), QStringLiteral("x"));
     }
+
+    // Past a few dozen members the object looks keys up through an index;
+    // order, replacement in place and removal behave as for small ones.
+    void largeObjectKeepsOrderAndFindsMembers() {
+        JsonObject object;
+        for (int i = 0; i < 100; ++i) {
+            object.set(QStringLiteral("k%1").arg(i), i);
+        }
+        object.set(QStringLiteral("k5"), QStringLiteral("five"));
+        QCOMPARE(object.size(), 100);
+        QCOMPARE(object.keys().at(5), QStringLiteral("k5"));
+        QCOMPARE(object.value(QStringLiteral("k5")).toString(), QStringLiteral("five"));
+        QVERIFY(object.remove(QStringLiteral("k0")));
+        QVERIFY(!object.contains(QStringLiteral("k0")));
+        QCOMPARE(object.value(QStringLiteral("k99")).toInteger(), 99);
+        QCOMPARE(object.keys().first(), QStringLiteral("k1"));
+        object.set(QStringLiteral("new"), true);
+        QCOMPARE(object.keys().last(), QStringLiteral("new"));
+        QVERIFY(object.contains(QStringLiteral("new")));
+        // A parsed document with a repeated key keeps the first place.
+        const JsonValue parsed =
+            parseJson(toCompactJson(object).replace("{\"k1\":1,", "{\"k1\":1,\"k2\":7,"));
+        QCOMPARE(parsed.toObject().size(), object.size());
+        QCOMPARE(parsed.toObject().keys().at(1), QStringLiteral("k2"));
+        const JsonObject copy = object;
+        QVERIFY(copy == object);
+        QCOMPARE(copy.value(QStringLiteral("k42")).toInteger(), 42);
+    }
 };
 
 QTEST_GUILESS_MAIN(OrderedJsonTest)

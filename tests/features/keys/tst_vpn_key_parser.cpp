@@ -402,6 +402,15 @@ private slots:
         QTest::newRow("ss legacy last colon splits")
             << legacySs("aes-128-gcm:pw@2001:db8::1:8388") << none
             << json("{'server':'2001:db8::1','port':8388}");
+        // The published legacy example: its password holds both "@" and ":".
+        QTest::newRow("ss legacy password with at and colon")
+            << QStringLiteral("ss://YmYtY2ZiOnRlc3QvIUAjOkAxOTIuMTY4LjEwMC4xOjg4ODg") << none
+            << json(
+                   "{'method':'bf-cfb','password':'test/!@#:','server':'192.168.100.1',"
+                   "'port':8888,'name':'SS 192.168.100.1'}");
+        QTest::newRow("ss legacy colon in password")
+            << legacySs("aes-128-gcm:a:b@h.example:8388") << none
+            << json("{'method':'aes-128-gcm','password':'a:b','server':'h.example'}");
         QTest::newRow("ss empty fragment")
             << ss("aes-128-gcm:pw", "@h:1#") << none << json("{'name':'SS h'}");
         QTest::newRow("ss name argument")

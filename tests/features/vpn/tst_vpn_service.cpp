@@ -232,6 +232,7 @@ private slots:
     void rawConfigKeepsTheSelectedRegion();
     void reconnectLastRestartsTheLastConnection();
     void reconnectLastDoesNothingWhileBusyOrVetoed();
+    void forgottenImportedKeyIsNotReconnected();
     void loginTunnelRefusesWhileTheVpnRuns();
     void loginTunnelTokenOnlyStopsItsOwnTunnel();
     void disconnectFailureIsRaisedAndClearsTheFlag();
@@ -496,6 +497,29 @@ void TestVpnService::reconnectLastRestartsTheLastConnection() {
     QVERIFY(awaitOutcome(h.notifier->disconnect()).succeeded());
     QVERIFY(awaitOutcome(h.notifier->connectLoginTunnel(kProfile)).succeeded());
     QCOMPARE(awaitOutcome(h.notifier->reconnectLast()).value, std::optional<bool>(false));
+}
+
+void TestVpnService::forgottenImportedKeyIsNotReconnected() {
+    Harness h;
+    const QString document = QStringLiteral("{\"key\":1}");
+    QVERIFY(
+        awaitOutcome(h.notifier->connectWithRawConfig(document, QStringLiteral("k1"))).succeeded());
+    // Another key's deletion changes nothing.
+    h.notifier->forgetImportedKey(QStringLiteral("k2"));
+    QCOMPARE(awaitOutcome(h.notifier->reconnectLast()).value, std::optional<bool>(true));
+    QCOMPARE(h.engine->configs.size(), 2);
+
+    h.notifier->forgetImportedKey(QStringLiteral("k1"));
+    // The running connection stays up; only the way back to it is gone.
+    QCOMPARE(h.state().statusText(), QStringLiteral("connected"));
+    QVERIFY(awaitOutcome(h.notifier->disconnect()).succeeded());
+    QCOMPARE(awaitOutcome(h.notifier->reconnectLast()).value, std::optional<bool>(false));
+    QCOMPARE(h.engine->configs.size(), 2);
+
+    // A service profile is never forgotten by a key's id.
+    h.connectService(3);
+    h.notifier->forgetImportedKey(QString());
+    QCOMPARE(awaitOutcome(h.notifier->reconnectLast()).value, std::optional<bool>(true));
 }
 
 void TestVpnService::reconnectLastDoesNothingWhileBusyOrVetoed() {

@@ -440,7 +440,11 @@ ExternalVpnKey VpnKeyParser::parseShadowsocks(const QString &text,
             throw VpnKeyParseException(QStringLiteral("SS: unrecognized format"));
         }
         legacy = *decoded;
-        const qsizetype legacyAt = legacy.indexOf(QLatin1Char('@'));
+        // A password may hold "@" and ":" itself (the published example's
+        // "test/!@#:"), while a host holds no "@" and a cipher name no ":":
+        // so the host starts after the last "@" and the method ends at the
+        // first ":".
+        const qsizetype legacyAt = legacy.lastIndexOf(QLatin1Char('@'));
         const qsizetype colon = legacy.indexOf(QLatin1Char(':'));
         if (legacyAt < 0 || colon < 0 || colon > legacyAt) {
             throw VpnKeyParseException(QStringLiteral("SS: invalid format method:pass@host:port"));

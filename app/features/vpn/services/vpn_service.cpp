@@ -273,6 +273,13 @@ QCoro::Task<void> VpnNotifier::connectWithRawConfig(QString config, QString keyI
     co_await connectConfig(buildConfig, false, std::nullopt);
 }
 
+void VpnNotifier::forgetImportedKey(const QString &keyId) {
+    if (m_lastRawConfig && m_lastRawConfigId == keyId) {
+        m_lastRawConfig.reset();
+        m_lastRawConfigId.reset();
+    }
+}
+
 QCoro::Task<int> VpnNotifier::connectLoginTunnel(QString accessValue) {
     const VpnState &current = state();
     if (busy() || current.status == Status::Connected || current.status == Status::Connecting ||

@@ -153,6 +153,13 @@ public:
     // imported key or the sign-in tunnel).
     bool externalConnection() const { return m_externalConnection; }
 
+    // A connect or disconnect runs: a new connect would be ignored now.
+    bool operationRunning() const { return busy(); }
+
+    // The imported key keyId was deleted: reconnectLast no longer restarts
+    // its configuration. A connection that is up with it stays up.
+    void forgetImportedKey(const QString &keyId);
+
 protected:
     VpnState build() override;
 

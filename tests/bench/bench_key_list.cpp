@@ -1,0 +1,173 @@
+// 10,000 imported keys: the key list's load (the encrypted store read and
+// decrypted, the records decoded and sorted, the list model filled) and one
+// add, rename and delete (each a read-modify-write of the whole stored list
+// followed by the list's reload). The list view makes delegates only for
+// the rows on screen, so its first frame adds a constant on top of these.
+// Run with --benchmark_repetitions=5 --benchmark_report_aggregates_only for
+// medians; "bytes_per_key" is the heap the list model holds per loaded key.
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/storage/encrypted_file_store.h"
+#include "core/storage/store_key_source.h"
+#include "features/keys/screens/keys_list_model.h"
+#include "features/keys/services/key_storage_service.h"
+#include "features/keys/services/vpn_key_parser.h"
+
+namespace {
+
+using namespace corvane;
+
+constexpr int kKeys = 10'000;
+
+void ensureApplication() {
+    if (QCoreApplication::instance() == nullptr) {
+        static int argc = 1;
+        static char name[] = "corvane_bench";
+        static char *argv[] = {name, nullptr};
+        new QCoreApplication(argc, argv);
+    }
+}
+
+// Runs a task to its end (the in-memory key source answers at once, so this
+// rarely needs the event loop).
+template <class T>
+T finish(QCoro::Task<T> task) {
+    while (!task.isReady()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return QCoro::waitFor(std::move(task));
+}
+
+// Bytes the heap has handed out and not got back (glibc), so a delta is
+// what the objects made in between hold.
+qint64 heapInUse() {
+    return qint64(mallinfo2().uordblks);
+}
+
+// A store file with kKeys keys of the four kinds, each with its own time.
+struct KeyStoreFile {
+    QTemporaryDir dir;
+    std::shared_ptr<StoreKeySource> keySource = std::make_shared<InMemoryKeySource>();
+
+    KeyStoreFile() {
+        ensureApplication();
+        const QStringList links = {
+            QStringLiteral("vless://0f8e3d1a-1111-2222-3333-444455556666@vpn%1.example.com:443?"
+                           "security=reality&sni=www.example.org&fp=chrome&pbk=Q2hhbmdlTWVDaGFu"
+                           "&sid=6ba8&type=tcp#Frankfurt%20%1"),
+            QStringLiteral("trojan://s3cr3t@tr%1.example.com:443?security=tls&type=grpc"
+                           "&serviceName=grpc#Trojan%20%1"),
+            QStringLiteral("ss://Y2hhY2hhMjAtaWV0Zi1wb2x5MTMwNTpzM2NyM3Q@ss%1.example.com:8388"
+                           "#SS%20%1"),
+            QStringLiteral("trojan://pw@h%1.example.net:8443?security=none#Plain%20%1"),
+        };
+        QList<ExternalVpnKey> keys;
+        keys.reserve(kKeys);
+        const qint64 start = LocalDateTime::now().toMicrosecondsSinceEpoch();
+        for (int i = 0; i < kKeys; ++i) {
+            ExternalVpnKey key = VpnKeyParser::parse(links[i % links.size()].arg(i));
+            key.id = QStringLiteral("k_%1").arg(i);
+            key.createdAt =
+                LocalDateTime::fromMicrosecondsSinceEpoch(start - qint64(i) * 1'000'000);
+            keys.append(key);
+        }
+        finish(service()->saveAll(keys));
+    }
+    std::shared_ptr<KeyStorageService> service() {
+        return std::make_shared<KeyStorageService>(std::make_shared<EncryptedFileStore>(
+            dir.filePath(QStringLiteral("secure_store.bin")), keySource));
+    }
+};
+
+KeyStoreFile &storeFile() {
+    static KeyStoreFile file;
+    return file;
+}
+
+// From nothing to a filled list model: a new store object each time, so the
+// file is read and decrypted as on a start.
+void BM_KeyListLoad10k(benchmark::State &state) {
+    KeyStoreFile &file = storeFile();
+    for (auto _ : state) {
+        std::shared_ptr<KeyStorageService> storage = file.service();
+        KeysListModel model;
+        model.setKeys(finish(storage->loadAll()));
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+    // Heap held by the loaded list in its model (the list returned by the
+    // load is dropped once the model has its copy).
+    std::shared_ptr<KeyStorageService> storage = file.service();
+    finish(storage->loadAll());  // the store's own copy of the file, outside the count
+    const qint64 before = heapInUse();
+    auto *model = new KeysListModel;
+    model->setKeys(finish(storage->loadAll()));
+    const qint64 after = heapInUse();
+    state.counters["bytes_per_key"] = double(after - before) / kKeys;
+    delete model;
+}
+BENCHMARK(BM_KeyListLoad10k)->Unit(benchmark::kMillisecond);
+
+// One change as the screens make it: the store's read-modify-write, then
+// the list reloads and applies the difference to its model.
+enum class Change { Add, Rename, Delete };
+
+void changeOneKey(benchmark::State &state, Change change) {
+    KeyStoreFile &file = storeFile();
+    std::shared_ptr<KeyStorageService> storage = file.service();
+    KeysListModel model;
+    model.setKeys(finish(storage->loadAll()));
+    const ExternalVpnKey extra =
+        VpnKeyParser::parse(QStringLiteral("trojan://new@added.example.com:443#Added"));
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        switch (change) {
+            case Change::Add:
+                finish(storage->add(extra));
+                break;
+            case Change::Rename:
+                finish(storage->updateName(QStringLiteral("k_5000"),
+                                           QStringLiteral("Renamed %1").arg(round)));
+                break;
+            case Change::Delete:
+                finish(storage->remove(extra.id));
+                break;
+        }
+        model.setKeys(finish(storage->loadAll()));
+        state.PauseTiming();
+        // Each round starts from the same list.
+        if (change == Change::Add) {
+            finish(storage->remove(extra.id));
+            model.setKeys(finish(storage->loadAll()));
+        } else if (change == Change::Delete) {
+            finish(storage->add(extra));
+            model.setKeys(finish(storage->loadAll()));
+        }
+        state.ResumeTiming();
+    }
+    if (change == Change::Delete) {
+        finish(storage->remove(extra.id));
+    }
+}
+
+void BM_KeyAdd10k(benchmark::State &state) {
+    changeOneKey(state, Change::Add);
+}
+BENCHMARK(BM_KeyAdd10k)->Unit(benchmark::kMillisecond);
+
+void BM_KeyRename10k(benchmark::State &state) {
+    changeOneKey(state, Change::Rename);
+}
+BENCHMARK(BM_KeyRename10k)->Unit(benchmark::kMillisecond);
+
+void BM_KeyDelete10k(benchmark::State &state) {
+    changeOneKey(state, Change::Delete);
+}
+BENCHMARK(BM_KeyDelete10k)->Unit(benchmark::kMillisecond);
+
+}  // namespace
