@@ -15,11 +15,6 @@ import Corvane
 T.Menu {
     id: menu
 
-    // The menu itself is announced as a popup menu; screens name it after
-    // what it acts on ("Key actions").
-    Accessible.role: Accessible.PopupMenu
-    Accessible.name: title
-
     // The item that had the focus before the menu took it.
     property Item returnFocus: null
 
@@ -90,6 +85,11 @@ T.Menu {
         interactive: contentHeight > height
         clip: true
         currentIndex: menu.currentIndex
+        // The menu is announced as a popup menu (a popup is no item, so its
+        // list carries the name); screens name it after what it acts on
+        // ("Key actions").
+        Accessible.role: Accessible.PopupMenu
+        Accessible.name: menu.title
     }
 
     background: Rectangle {
