@@ -63,6 +63,14 @@ class AppTheme : public QObject {
     // Snack bars: red failures (error), green successes, blue information.
     Q_PROPERTY(QColor success READ success CONSTANT)
     Q_PROPERTY(QColor information READ information CONSTANT)
+    // Accents of the tool and support screens: figures, badges, dots.
+    Q_PROPERTY(QColor amber READ amber CONSTANT)
+    Q_PROPERTY(QColor orange READ orange CONSTANT)
+    Q_PROPERTY(QColor mint READ mint CONSTANT)
+    Q_PROPERTY(QColor violet READ violet CONSTANT)
+    Q_PROPERTY(QColor slate READ slate CONSTANT)
+    Q_PROPERTY(QColor coral READ coral CONSTANT)
+    Q_PROPERTY(QColor dusk READ dusk CONSTANT)
     // The type scale, in pixels: screen titles, section headings, body text,
     // captions and small labels (tab bar).
     Q_PROPERTY(int titleSize READ titleSize CONSTANT)
@@ -103,6 +111,13 @@ public:
     qreal hairlineWidth() const { return dark().hairlineWidth; }
     QColor success() const { return QColor::fromRgba(0xFF22C55E); }
     QColor information() const { return QColor::fromRgba(0xFF3B82F6); }
+    QColor amber() const { return QColor::fromRgba(0xFFF59E0B); }
+    QColor orange() const { return QColor::fromRgba(0xFFFFB347); }
+    QColor mint() const { return QColor::fromRgba(0xFF00C897); }
+    QColor violet() const { return QColor::fromRgba(0xFF6C63FF); }
+    QColor slate() const { return QColor::fromRgba(0xFF718096); }
+    QColor coral() const { return QColor::fromRgba(0xFFFC8181); }
+    QColor dusk() const { return QColor::fromRgba(0xFF3F3F5A); }
     int titleSize() const { return 28; }
     int headingSize() const { return 20; }
     int bodySize() const { return 15; }
