@@ -284,7 +284,8 @@ public:
     Q_INVOKABLE void signInToServiceFake() {
         fake::FakeService &fake = serviceFake();
         QHash<QString, QString> values = m_store->values();
-        values.insert(StorageKeys::accessToken, fake.world().issueToken(fake::DemoWorld::demoUserId()));
+        values.insert(StorageKeys::accessToken,
+                      fake.world().issueToken(fake::DemoWorld::demoUserId()));
         m_store->setValues(values);
         qputenv("CORVANE_IP_ECHO_URL", (fake.rootUrl() + QStringLiteral("/ip")).toUtf8());
         setSession(true, true);
@@ -298,9 +299,7 @@ public:
     Q_INVOKABLE int serviceRequestCount(const QString &path) const {
         return m_service ? int(m_service->service.requestsTo(path).size()) : 0;
     }
-    Q_INVOKABLE void clearSupportTickets() {
-        serviceFake().world().demoAccount().tickets.clear();
-    }
+    Q_INVOKABLE void clearSupportTickets() { serviceFake().world().demoAccount().tickets.clear(); }
     // What the screens copy, kept instead of the system clipboard.
     Q_INVOKABLE QString clipboardText() {
         if (!m_clipboard) {

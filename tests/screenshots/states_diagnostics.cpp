@@ -54,8 +54,8 @@ const ScreenStateRegistration doctorChecksFail{{
             QStringLiteral("/api/health"),
             fake::FakeAnswer::json(503, JsonObject{{"detail", "maintenance"}}));
         journey.service().service.scriptAlways(
-            QStringLiteral("/ip"), fake::FakeAnswer::text(200, "<html>captive portal</html>",
-                                                          "text/html"));
+            QStringLiteral("/ip"),
+            fake::FakeAnswer::text(200, "<html>captive portal</html>", "text/html"));
         return useFakeIpEcho(journey);
     },
     runDoctorChecks,
@@ -134,7 +134,8 @@ const ScreenStateRegistration supportList{{
             ticket.priority = QString::fromUtf8(seed.priority);
             ticket.createdAt = now.addSecs(-60 * seed.minutesAgo);
             ticket.updatedAt = ticket.createdAt;
-            ticket.messages = {{seed.id * 10, QString::fromUtf8(seed.body), false, ticket.createdAt}};
+            ticket.messages = {
+                {seed.id * 10, QString::fromUtf8(seed.body), false, ticket.createdAt}};
             tickets.append(ticket);
         }
         return true;

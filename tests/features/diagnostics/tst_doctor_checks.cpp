@@ -6,9 +6,9 @@
 #include <QtTest>
 
 #include "core/http/http_client.h"
+#include "features/diagnostics/services/doctor_checks.h"
 #include "fixtures/await_task.h"
 #include "fixtures/service_fake_fixture.h"
-#include "features/diagnostics/services/doctor_checks.h"
 
 using namespace corvane;
 using namespace std::chrono_literals;
@@ -34,8 +34,10 @@ private slots:
     }
 
     void healthUrlDropsOneSlash() {
-        QCOMPARE(healthCheckUrl("https://a.example/api"), QStringLiteral("https://a.example/api/health"));
-        QCOMPARE(healthCheckUrl("https://a.example/api/"), QStringLiteral("https://a.example/api/health"));
+        QCOMPARE(healthCheckUrl("https://a.example/api"),
+                 QStringLiteral("https://a.example/api/health"));
+        QCOMPARE(healthCheckUrl("https://a.example/api/"),
+                 QStringLiteral("https://a.example/api/health"));
     }
 
     // The fake's own health answer needs no token.
@@ -90,9 +92,8 @@ private slots:
         }
         m_fake->service.script(path, answer);
         const QString url = m_fake->service.rootUrl() + path;
-        const QString line = runCheck(kind == 0 ? DoctorCheck::Kind::Health
-                                                : DoctorCheck::Kind::IpEcho,
-                                      url);
+        const QString line =
+            runCheck(kind == 0 ? DoctorCheck::Kind::Health : DoctorCheck::Kind::IpEcho, url);
         QVERIFY2(QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption |
                                                  QRegularExpression::CaseInsensitiveOption)
                      .match(line)
@@ -115,8 +116,8 @@ private slots:
         m_fake->service.script(QStringLiteral("/api/health"), fake::FakeAnswer::noAnswer());
         QElapsedTimer clock;
         clock.start();
-        const QString line = runCheck(DoctorCheck::Kind::Health,
-                                      healthCheckUrl(m_fake->apiBaseUrl()), 400ms);
+        const QString line =
+            runCheck(DoctorCheck::Kind::Health, healthCheckUrl(m_fake->apiBaseUrl()), 400ms);
         QVERIFY2(line.startsWith(QStringLiteral("Check: no response\nTimeoutException")),
                  qPrintable(line));
         QVERIFY2(clock.elapsed() < 3'000, qPrintable(QString::number(clock.elapsed())));
@@ -127,8 +128,8 @@ private slots:
     void slowAnswerEndsAtTheOverallLimit() {
         m_fake->service.script(QStringLiteral("/api/health"),
                                fake::FakeAnswer::worldAfter(2'000ms));
-        const QString line = runCheck(DoctorCheck::Kind::Health,
-                                      healthCheckUrl(m_fake->apiBaseUrl()), 300ms);
+        const QString line =
+            runCheck(DoctorCheck::Kind::Health, healthCheckUrl(m_fake->apiBaseUrl()), 300ms);
         QVERIFY2(line.contains(QStringLiteral("TimeoutException")), qPrintable(line));
     }
 

@@ -16,10 +16,12 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("address");  // empty: refused
 
-        QTest::newRow("plain IPv4 with white space") << QByteArray("  203.0.113.7\n") << "203.0.113.7";
+        QTest::newRow("plain IPv4 with white space")
+            << QByteArray("  203.0.113.7\n") << "203.0.113.7";
         QTest::newRow("plain IPv6") << QByteArray("2001:db8::1\r\n") << "2001:db8::1";
         QTest::newRow("JSON ip") << QByteArray(R"({"ip": "198.51.100.4"})") << "198.51.100.4";
-        QTest::newRow("JSON IPv6") << QByteArray(R"({"ip":"2001:db8:0:1::5"})") << "2001:db8:0:1::5";
+        QTest::newRow("JSON IPv6")
+            << QByteArray(R"({"ip":"2001:db8:0:1::5"})") << "2001:db8:0:1::5";
         QTest::newRow("JSON without ip") << QByteArray(R"({"address": "198.51.100.4"})") << "";
         QTest::newRow("JSON ip not text") << QByteArray(R"({"ip": 3405803783})") << "";
         QTest::newRow("HTML page")
@@ -95,8 +97,8 @@ private slots:
                  QStringLiteral("Error: Connect failed for [VPN profile hidden] with "
                                 "Authorization: Bearer [hidden]"));
         QCOMPARE(lines.value(8), QStringLiteral("Action: Bad state: token=abc&x=1"));
-        QCOMPARE(lines.mid(9), (QStringList{"API Corvane: OK · 12 ms", "Internet: no response",
-                                            "HTTP 204"}));
+        QCOMPARE(lines.mid(9),
+                 (QStringList{"API Corvane: OK · 12 ms", "Internet: no response", "HTTP 204"}));
         QVERIFY(!report.contains(QStringLiteral("vless://")));
         QVERIFY(!report.contains(QStringLiteral("eyJ")));
     }
@@ -118,10 +120,10 @@ private slots:
     void timestampAlwaysHasSixFractionDigits_data() {
         QTest::addColumn<qint64>("micros");
         QTest::addColumn<QString>("text");
-        QTest::newRow("whole second") << qint64(1740837909) * 1'000'000
-                                      << "2025-03-01T14:05:09.000000Z";
-        QTest::newRow("one microsecond") << qint64(1740837909) * 1'000'000 + 1
-                                         << "2025-03-01T14:05:09.000001Z";
+        QTest::newRow("whole second")
+            << qint64(1740837909) * 1'000'000 << "2025-03-01T14:05:09.000000Z";
+        QTest::newRow("one microsecond")
+            << qint64(1740837909) * 1'000'000 + 1 << "2025-03-01T14:05:09.000001Z";
         QTest::newRow("before the epoch") << qint64(-1) << "1969-12-31T23:59:59.999999Z";
     }
 

@@ -69,16 +69,18 @@ private slots:
         QTest::addColumn<bool>("slow");
         QTest::addColumn<QString>("ping");
 
-        QTest::newRow("slow") << 50.0 << 38.0 << qint64(40) << qint64(55) << "-24%" << true << "+15";
+        QTest::newRow("slow") << 50.0 << 38.0 << qint64(40) << qint64(55) << "-24%" << true
+                              << "+15";
         QTest::newRow("normal") << 50.0 << 45.0 << qint64(120) << qint64(80) << "-10%" << false
                                 << "-40";
-        QTest::newRow("no speed without") << 0.0 << 30.0 << qint64(10) << qint64(10) << "+0%"
-                                          << false << "+0";
+        QTest::newRow("no speed without")
+            << 0.0 << 30.0 << qint64(10) << qint64(10) << "+0%" << false << "+0";
         QTest::newRow("exactly a fifth slower is still normal")
             << 50.0 << 40.0 << qint64(0) << qint64(0) << "-20%" << false << "+0";
-        QTest::newRow("half away from zero") << 40.0 << 39.8 << qint64(0) << qint64(0) << "-1%"
-                                             << false << "+0";
-        QTest::newRow("faster") << 20.0 << 30.0 << qint64(0) << qint64(1) << "+50%" << false << "+1";
+        QTest::newRow("half away from zero")
+            << 40.0 << 39.8 << qint64(0) << qint64(0) << "-1%" << false << "+0";
+        QTest::newRow("faster") << 20.0 << 30.0 << qint64(0) << qint64(1) << "+50%" << false
+                                << "+1";
     }
 
     void comparisons() {
@@ -110,7 +112,8 @@ private slots:
         QVERIFY(result.speedMbps > 0);
         QVERIFY(result.pingMs >= 0);
         QVERIFY(result.withVpn);
-        const auto downloads = m_fake->service.requestsTo(QStringLiteral("/tools/speedtest/download"));
+        const auto downloads =
+            m_fake->service.requestsTo(QStringLiteral("/tools/speedtest/download"));
         QCOMPARE(downloads.size(), 1);
         QCOMPARE(downloads.first().queryValue(QStringLiteral("size_mb")), QStringLiteral("2"));
         QVERIFY(!downloads.first().hasHeader("Authorization"));

@@ -44,31 +44,48 @@ private slots:
         QTest::newRow("full") << QByteArray(R"({"id": 3, "subject": "S", "body": "B",
             "status": "in_progress", "priority": "high",
             "created_at": "2026-02-28T09:30:00Z", "updated_at": "2026-03-01T10:00:00Z"})")
-                              << true << "B" << "in_progress" << "high" << updated;
-        QTest::newRow("defaults") << QByteArray(R"({"id": 3})") << true << "" << "open"
+                              << true << "B"
+                              << "in_progress"
+                              << "high" << updated;
+        QTest::newRow("defaults") << QByteArray(R"({"id": 3})") << true << ""
+                                  << "open"
                                   << "normal" << kNow;
         QTest::newRow("body from the first message")
             << QByteArray(R"({"id": 3, "body": "", "messages": [{"id": 1, "body": "First"},
                  {"id": 2, "body": "Second"}], "created_at": "2026-02-28T09:30:00Z"})")
-            << true << "First" << "open" << "normal" << created;
+            << true << "First"
+            << "open"
+            << "normal" << created;
         QTest::newRow("unreadable updated_at falls back")
-            << QByteArray(R"({"id": 3, "updated_at": "soon", "created_at": "2026-02-28T09:30:00Z"})")
-            << true << "" << "open" << "normal" << created;
+            << QByteArray(
+                   R"({"id": 3, "updated_at": "soon", "created_at": "2026-02-28T09:30:00Z"})")
+            << true << ""
+            << "open"
+            << "normal" << created;
         QTest::newRow("null members read as missing")
             << QByteArray(R"({"id": 3, "subject": null, "status": null, "updated_at": null})")
-            << true << "" << "open" << "normal" << kNow;
-        QTest::newRow("id missing") << QByteArray(R"({"subject": "S"})") << false << "" << ""
+            << true << ""
+            << "open"
+            << "normal" << kNow;
+        QTest::newRow("id missing") << QByteArray(R"({"subject": "S"})") << false << ""
+                                    << ""
                                     << "" << QDateTime();
-        QTest::newRow("id as text") << QByteArray(R"({"id": "3"})") << false << "" << "" << ""
-                                    << QDateTime();
-        QTest::newRow("id with a fraction") << QByteArray(R"({"id": 3.5})") << false << "" << ""
+        QTest::newRow("id as text") << QByteArray(R"({"id": "3"})") << false << ""
+                                    << ""
+                                    << "" << QDateTime();
+        QTest::newRow("id with a fraction") << QByteArray(R"({"id": 3.5})") << false << ""
+                                            << ""
                                             << "" << QDateTime();
-        QTest::newRow("subject a number") << QByteArray(R"({"id": 3, "subject": 5})") << false
-                                          << "" << "" << "" << QDateTime();
-        QTest::newRow("date a number") << QByteArray(R"({"id": 3, "updated_at": 5})") << false
-                                       << "" << "" << "" << QDateTime();
-        QTest::newRow("messages not a list") << QByteArray(R"({"id": 3, "messages": "x"})")
-                                             << false << "" << "" << "" << QDateTime();
+        QTest::newRow("subject a number") << QByteArray(R"({"id": 3, "subject": 5})") << false << ""
+                                          << ""
+                                          << "" << QDateTime();
+        QTest::newRow("date a number") << QByteArray(R"({"id": 3, "updated_at": 5})") << false << ""
+                                       << ""
+                                       << "" << QDateTime();
+        QTest::newRow("messages not a list")
+            << QByteArray(R"({"id": 3, "messages": "x"})") << false << ""
+            << ""
+            << "" << QDateTime();
     }
 
     void tickets() {
@@ -111,12 +128,12 @@ private slots:
         QTest::newRow("is_staff") << QByteArray(R"({"id": 1, "is_staff": true})") << true << true;
         QTest::newRow("is_admin when is_staff is absent")
             << QByteArray(R"({"id": 1, "is_admin": true})") << true << true;
-        QTest::newRow("is_staff wins") << QByteArray(R"({"id": 1, "is_staff": false, "is_admin": true})")
-                                       << true << false;
+        QTest::newRow("is_staff wins")
+            << QByteArray(R"({"id": 1, "is_staff": false, "is_admin": true})") << true << false;
         QTest::newRow("neither") << QByteArray(R"({"id": 1})") << true << false;
         QTest::newRow("no id") << QByteArray(R"({"body": "x"})") << false << false;
-        QTest::newRow("staff as text") << QByteArray(R"({"id": 1, "is_staff": "true"})") << false
-                                       << false;
+        QTest::newRow("staff as text")
+            << QByteArray(R"({"id": 1, "is_staff": "true"})") << false << false;
         QTest::newRow("body a number") << QByteArray(R"({"id": 1, "body": 4})") << false << false;
     }
 
@@ -125,7 +142,8 @@ private slots:
         QFETCH(bool, parses);
         QFETCH(bool, staff);
         if (!parses) {
-            QVERIFY_THROWS_EXCEPTION(FormatError, SupportMessage::fromJson(parseObject(json), kNow));
+            QVERIFY_THROWS_EXCEPTION(FormatError,
+                                     SupportMessage::fromJson(parseObject(json), kNow));
             return;
         }
         const SupportMessage message = SupportMessage::fromJson(parseObject(json), kNow);
@@ -142,7 +160,8 @@ private slots:
         QVERIFY(detail.messages[1].isStaff);
         QVERIFY(TicketDetail::fromJson(parseObject(R"({"id": 9})")).messages.isEmpty());
         QVERIFY_THROWS_EXCEPTION(
-            FormatError, TicketDetail::fromJson(parseObject(R"({"id": 9, "messages": [{"id": "x"}]})")));
+            FormatError,
+            TicketDetail::fromJson(parseObject(R"({"id": 9, "messages": [{"id": "x"}]})")));
     }
 
     void failureWrapper_data() {
@@ -150,14 +169,15 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("text");
 
-        QTest::newRow("detail wins") << 422 << QByteArray(R"({"detail": "Тема слишком длинная"})")
-                                     << "Тема слишком длинная";
-        QTest::newRow("detail on a 500") << 500 << QByteArray(R"({"detail": "db down"})") << "db down";
+        QTest::newRow("detail wins")
+            << 422 << QByteArray(R"({"detail": "Тема слишком длинная"})") << "Тема слишком длинная";
+        QTest::newRow("detail on a 500")
+            << 500 << QByteArray(R"({"detail": "db down"})") << "db down";
         QTest::newRow("401 without detail") << 401 << QByteArray("{}") << "Необходима авторизация.";
-        QTest::newRow("empty detail") << 401 << QByteArray(R"({"detail": ""})")
-                                      << "Необходима авторизация.";
-        QTest::newRow("detail not text") << 422 << QByteArray(R"({"detail": [{"msg": "x"}]})")
-                                         << "Не удалось выполнить запрос.";
+        QTest::newRow("empty detail")
+            << 401 << QByteArray(R"({"detail": ""})") << "Необходима авторизация.";
+        QTest::newRow("detail not text")
+            << 422 << QByteArray(R"({"detail": [{"msg": "x"}]})") << "Не удалось выполнить запрос.";
         QTest::newRow("404") << 404 << QByteArray() << "Не удалось выполнить запрос.";
         QTest::newRow("no answer") << 0 << QByteArray() << "Не удалось выполнить запрос.";
         QTest::newRow("502") << 502 << QByteArray("<html>bad gateway</html>")
@@ -168,14 +188,13 @@ private slots:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, text);
-        const JsonValue decoded = body.isEmpty() ? JsonValue()
-                                  : body.startsWith('{')
-                                      ? parseJson(body)
-                                      : JsonValue(QString::fromUtf8(body));
+        const JsonValue decoded = body.isEmpty()         ? JsonValue()
+                                  : body.startsWith('{') ? parseJson(body)
+                                                         : JsonValue(QString::fromUtf8(body));
         const HttpError error =
-            status == 0 ? HttpError(HttpErrorKind::ConnectionError, QStringLiteral("refused"))
-                        : HttpError(HttpErrorKind::BadResponse, QStringLiteral("status"), status,
-                                    decoded);
+            status == 0
+                ? HttpError(HttpErrorKind::ConnectionError, QStringLiteral("refused"))
+                : HttpError(HttpErrorKind::BadResponse, QStringLiteral("status"), status, decoded);
         QCOMPARE(supportExceptionFrom(error).detail(), text);
         QCOMPARE(supportExceptionFrom(error).displayText(), text);
     }
@@ -290,8 +309,8 @@ private slots:
         QVERIFY(created.ticket);
         QCOMPARE(list->state().value().size(), 2);
 
-        m_fake->service.script("/api/support", fake::FakeAnswer::json(422, JsonObject{{"detail", "no"}}),
-                               1, "POST");
+        m_fake->service.script(
+            "/api/support", fake::FakeAnswer::json(422, JsonObject{{"detail", "no"}}), 1, "POST");
         const TicketListNotifier::CreateResult refused =
             test::await(list->createTicket("Subject", "A long enough text", "normal"));
         QCOMPARE(refused.outcome, TicketListNotifier::CreateOutcome::Refused);
@@ -312,9 +331,9 @@ private slots:
         TicketListNotifier *list = m_container->notifier(ticketListProvider);
         QTRY_VERIFY(list->state().hasValue());
         m_fake->service.script("/api/support",
-                               answer == 0 ? fake::FakeAnswer::json(
-                                                 201, JsonObject{{"id", "not a number"}})
-                                           : fake::FakeAnswer::malformed(201),
+                               answer == 0
+                                   ? fake::FakeAnswer::json(201, JsonObject{{"id", "not a number"}})
+                                   : fake::FakeAnswer::malformed(201),
                                1, "POST");
         const int loadsBefore = m_fake->service.requestsTo("/api/support").size();
         const TicketListNotifier::CreateResult result =
@@ -334,9 +353,9 @@ private slots:
     // The screen closed while the reply was on its way: the notifier goes
     // with it, and nothing loads the thread afterwards.
     void droppedThreadDoesNotReload() {
-        const SupportTicket ticket = test::await(m_container->read(supportServiceProvider)
-                                                     ->createTicket("Subject", "Body text here",
-                                                                    "low"));
+        const SupportTicket ticket =
+            test::await(m_container->read(supportServiceProvider)
+                            ->createTicket("Subject", "Body text here", "low"));
         auto keep = std::make_unique<Subscription>(
             m_container->listenChanges(ticketThreadProviderFamily(ticket.id), [] {}));
         QPointer<TicketThreadNotifier> thread =

@@ -22,15 +22,33 @@ private slots:
         QTest::addColumn<QString>("total");
         QTest::addColumn<QString>("day");
 
-        QTest::newRow("zero") << 0.0 << "0 MB" << "0 MB" << "0M";
-        QTest::newRow("half up in MB") << 512.5 << "513 MB" << "513 MB" << "513M";
-        QTest::newRow("below a half") << 512.4 << "512 MB" << "512 MB" << "512M";
-        QTest::newRow("stays MB, then rounds") << 1023.6 << "1024 MB" << "1024 MB" << "1024M";
-        QTest::newRow("one GB") << 1024.0 << "1.00 GB" << "1.0 GB" << "1.0G";
-        QTest::newRow("1.5 GB") << 1536.0 << "1.50 GB" << "1.5 GB" << "1.5G";
-        QTest::newRow("1.125 GB, half up") << 1152.0 << "1.13 GB" << "1.1 GB" << "1.1G";
-        QTest::newRow("2 GB") << 2048.0 << "2.00 GB" << "2.0 GB" << "2.0G";
-        QTest::newRow("99.6") << 99.6 << "100 MB" << "100 MB" << "100M";
+        QTest::newRow("zero") << 0.0 << "0 MB"
+                              << "0 MB"
+                              << "0M";
+        QTest::newRow("half up in MB") << 512.5 << "513 MB"
+                                       << "513 MB"
+                                       << "513M";
+        QTest::newRow("below a half") << 512.4 << "512 MB"
+                                      << "512 MB"
+                                      << "512M";
+        QTest::newRow("stays MB, then rounds") << 1023.6 << "1024 MB"
+                                               << "1024 MB"
+                                               << "1024M";
+        QTest::newRow("one GB") << 1024.0 << "1.00 GB"
+                                << "1.0 GB"
+                                << "1.0G";
+        QTest::newRow("1.5 GB") << 1536.0 << "1.50 GB"
+                                << "1.5 GB"
+                                << "1.5G";
+        QTest::newRow("1.125 GB, half up") << 1152.0 << "1.13 GB"
+                                           << "1.1 GB"
+                                           << "1.1G";
+        QTest::newRow("2 GB") << 2048.0 << "2.00 GB"
+                              << "2.0 GB"
+                              << "2.0G";
+        QTest::newRow("99.6") << 99.6 << "100 MB"
+                              << "100 MB"
+                              << "100M";
     }
 
     void formats() {
@@ -90,8 +108,8 @@ private slots:
         auto box = std::make_shared<test::TokenBox>();
         box->token = fake.demoToken();
         container.overrideWithValue(
-            httpClientProvider, std::make_shared<HttpClient>(test::fakeClientOptions(fake),
-                                                             test::tokenReaderFor(box)));
+            httpClientProvider,
+            std::make_shared<HttpClient>(test::fakeClientOptions(fake), test::tokenReaderFor(box)));
         CorvaneVpnApp app(&container);
         TrafficStatsViewModel model;
         model.setApp(&app);

@@ -93,8 +93,8 @@ QString buildDoctorReport(const DoctorReportInput &input) {
         lines << QStringLiteral("Version: ") + *input.version;
     }
     lines << QStringLiteral("VPN: ") + input.status;
-    lines << QStringLiteral("Profile: ") +
-                 (input.externalConnection ? QStringLiteral("imported") : QStringLiteral("account"));
+    lines << QStringLiteral("Profile: ") + (input.externalConnection ? QStringLiteral("imported")
+                                                                     : QStringLiteral("account"));
     lines << QStringLiteral("Region ID: ") +
                  (input.regionId ? QString::number(*input.regionId) : QStringLiteral("—"));
     if (input.error) {

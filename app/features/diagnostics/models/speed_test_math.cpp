@@ -44,8 +44,8 @@ QString SpeedComparison::pingDeltaNumber() const {
 SpeedComparison compareSpeeds(const SpeedTestResult &withoutVpn, const SpeedTestResult &withVpn) {
     int percent = 0;
     if (withoutVpn.speedMbps > 0) {
-        percent = int(std::round((withVpn.speedMbps - withoutVpn.speedMbps) /
-                                 withoutVpn.speedMbps * 100.0));
+        percent = int(
+            std::round((withVpn.speedMbps - withoutVpn.speedMbps) / withoutVpn.speedMbps * 100.0));
     }
     return SpeedComparison(percent, withVpn.pingMs - withoutVpn.pingMs);
 }

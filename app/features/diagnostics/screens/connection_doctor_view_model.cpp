@@ -32,7 +32,8 @@ qint64 nowMicroseconds() {
 
 ConnectionDoctorViewModel::ConnectionDoctorViewModel(QObject *parent)
     : ToolScreenViewModel(parent) {
-    connect(this, &ToolScreenViewModel::textsChanged, this, &ConnectionDoctorViewModel::stateChanged);
+    connect(this, &ToolScreenViewModel::textsChanged, this,
+            &ConnectionDoctorViewModel::stateChanged);
     connect(this, &ToolScreenViewModel::textsChanged, this,
             &ConnectionDoctorViewModel::resultsChanged);
 }
@@ -45,9 +46,8 @@ ConnectionDoctorViewModel::~ConnectionDoctorViewModel() {
 }
 
 void ConnectionDoctorViewModel::attached() {
-    m_vpnSubscription = container()->listenChanges(vpnNotifierProvider, [this] {
-        emit stateChanged();
-    });
+    m_vpnSubscription =
+        container()->listenChanges(vpnNotifierProvider, [this] { emit stateChanged(); });
     emit stateChanged();
 }
 
@@ -152,8 +152,7 @@ void ConnectionDoctorViewModel::runChecks() {
     m_lines.clear();
     emit resultsChanged();
     const QString apiBase = providers->read(vpnApiServiceProvider)->client()->baseUrl();
-    QCoro::connect(runChecksTask(healthCheckUrl(apiBase), BuildSettings::ipEchoUrl()), this,
-                   [] {});
+    QCoro::connect(runChecksTask(healthCheckUrl(apiBase), BuildSettings::ipEchoUrl()), this, [] {});
 }
 
 QCoro::Task<void> ConnectionDoctorViewModel::runChecksTask(QString healthUrl, QString ipEchoUrl) {
@@ -281,8 +280,8 @@ void ConnectionDoctorViewModel::copy(bool openSupport) {
         return;
     }
     if (!opened) {
-        showInformation(tr("Open @%1 in Telegram and paste the report.")
-                            .arg(BuildSettings::botUsername()));
+        showInformation(
+            tr("Open @%1 in Telegram and paste the report.").arg(BuildSettings::botUsername()));
     }
 }
 

@@ -1,7 +1,7 @@
 #include "features/diagnostics/screens/speed_test_view_model.h"
 
-#include <QPointer>
 #include <QCoro/QCoroTimer>
+#include <QPointer>
 
 #include "core/api/vpn_api_providers.h"
 #include "core/api/vpn_api_service.h"

@@ -5,7 +5,7 @@
 #include <QPainterPath>
 #include <QPen>
 #include <algorithm>
-#include <cmath>
+#include <numbers>
 
 namespace corvane {
 
@@ -15,7 +15,7 @@ constexpr qreal kStartRadians = 2.4;
 constexpr qreal kSweepRadians = 5.6;
 
 qreal degrees(qreal radians) {
-    return radians * 180.0 / M_PI;
+    return radians * 180.0 / std::numbers::pi;
 }
 
 }  // namespace

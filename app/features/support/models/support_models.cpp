@@ -9,8 +9,8 @@ namespace {
 
 // The first of the keys whose text reads as a date; a key holding another
 // type than text fails the record.
-QDateTime firstDate(const JsonObject &json, const char *record, std::initializer_list<const char *> keys,
-                    const QDateTime &fallback) {
+QDateTime firstDate(const JsonObject &json, const char *record,
+                    std::initializer_list<const char *> keys, const QDateTime &fallback) {
     for (const char *key : keys) {
         const std::optional<QString> text =
             record::optionalString(json, record, QString::fromLatin1(key));
@@ -69,9 +69,12 @@ SupportMessage SupportMessage::fromJson(const JsonObject &json, const QDateTime 
     constexpr const char *kRecord = "SupportMessage";
     record::requiredInt(json, kRecord, QStringLiteral("id"));
     SupportMessage message;
-    message.body = record::optionalString(json, kRecord, QStringLiteral("body")).value_or(QString());
-    const std::optional<bool> staff = record::optionalBool(json, kRecord, QStringLiteral("is_staff"));
-    const std::optional<bool> admin = record::optionalBool(json, kRecord, QStringLiteral("is_admin"));
+    message.body =
+        record::optionalString(json, kRecord, QStringLiteral("body")).value_or(QString());
+    const std::optional<bool> staff =
+        record::optionalBool(json, kRecord, QStringLiteral("is_staff"));
+    const std::optional<bool> admin =
+        record::optionalBool(json, kRecord, QStringLiteral("is_admin"));
     message.isStaff = staff ? *staff : admin.value_or(false);
     message.createdAt = firstDate(json, kRecord, {"created_at"}, now);
     return message;

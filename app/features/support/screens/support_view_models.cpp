@@ -1,6 +1,7 @@
 #include "features/support/screens/support_view_models.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QVariantMap>
 
 #include "core/router/router.h"
@@ -13,8 +14,8 @@ namespace corvane {
 namespace {
 
 const QString kCreateFailed = QStringLiteral("Не удалось создать обращение. Попробуй ещё раз.");
-const QString kCreateUnreadable = QStringLiteral(
-    "Ответ сервиса не прочитан. Проверь список: обращение могло быть создано.");
+const QString kCreateUnreadable =
+    QStringLiteral("Ответ сервиса не прочитан. Проверь список: обращение могло быть создано.");
 const QString kReplyFailed = QStringLiteral("Не удалось отправить. Попробуй ещё раз.");
 
 void failureFor4Seconds(ProviderContainer *providers, const QString &text) {
@@ -102,7 +103,8 @@ void SupportListViewModel::createTicket() {
 QCoro::Task<void> SupportListViewModel::createTicketTask() {
     QPointer<SupportListViewModel> self(this);
     Router *current = router();
-    co_await current->pushForResult(QStringLiteral("/support/new"));
+    const QString form = QStringLiteral("/support/new");
+    co_await current->pushForResult(form);
     if (self) {
         self->reload();
     }
@@ -158,8 +160,7 @@ void SupportNewViewModel::send() {
     if (m_busy || container() == nullptr || !validate()) {
         return;
     }
-    QCoro::connect(sendTask(m_subject.trimmed(), m_description.trimmed(), m_priority), this,
-                   [] {});
+    QCoro::connect(sendTask(m_subject.trimmed(), m_description.trimmed(), m_priority), this, [] {});
 }
 
 QCoro::Task<void> SupportNewViewModel::sendTask(QString subject, QString description,

@@ -72,8 +72,7 @@ class SupportNewViewModel : public corvane::ToolScreenViewModel {
     QML_ELEMENT
 
     Q_PROPERTY(QString subject READ subject WRITE setSubject NOTIFY subjectChanged)
-    Q_PROPERTY(QString description READ description WRITE setDescription NOTIFY
-                   descriptionChanged)
+    Q_PROPERTY(QString description READ description WRITE setDescription NOTIFY descriptionChanged)
     Q_PROPERTY(QString priority READ priority WRITE setPriority NOTIFY priorityChanged)
     Q_PROPERTY(QString subjectError READ subjectError NOTIFY errorsChanged)
     Q_PROPERTY(QString descriptionError READ descriptionError NOTIFY errorsChanged)

@@ -79,7 +79,8 @@ QCoro::Task<SupportTicket> SupportService::createTicket(QString subject, QString
         failure = supportExceptionFrom(error);
     }
     if (unreadable) {
-        throw FormatError(QStringLiteral("SupportTicket: the answer to the creation is unreadable"));
+        throw FormatError(
+            QStringLiteral("SupportTicket: the answer to the creation is unreadable"));
     }
     if (failure) {
         throw *failure;
@@ -95,16 +96,14 @@ QCoro::Task<TicketDetail> SupportService::getTicket(qint64 id) {
 
 QCoro::Task<void> SupportService::sendReply(qint64 id, QString body) {
     const JsonObject payload{{QStringLiteral("body"), body}};
-    HttpRequest post = request("POST",
-                               QStringLiteral("/support/") + QString::number(id) +
-                                   QStringLiteral("/reply"),
-                               JsonValue(payload));
+    HttpRequest post = request(
+        "POST", QStringLiteral("/support/") + QString::number(id) + QStringLiteral("/reply"),
+        JsonValue(payload));
     co_await wrapped(m_client, std::move(post));
 }
 
 const Provider<std::shared_ptr<SupportService>> supportServiceProvider{
-    QStringLiteral("supportServiceProvider"), [](Ref ref) {
-        return std::make_shared<SupportService>(ref.watch(httpClientProvider));
-    }};
+    QStringLiteral("supportServiceProvider"),
+    [](Ref ref) { return std::make_shared<SupportService>(ref.watch(httpClientProvider)); }};
 
 }  // namespace corvane

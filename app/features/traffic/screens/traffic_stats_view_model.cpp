@@ -27,8 +27,8 @@ void TrafficStatsViewModel::follow() {
     if (providers == nullptr) {
         return;
     }
-    m_subscription = providers->listenChanges(trafficStatsProvider(m_period),
-                                              [this] { emit changed(); });
+    m_subscription =
+        providers->listenChanges(trafficStatsProvider(m_period), [this] { emit changed(); });
     // Reading starts the load of a period not fetched yet.
     providers->read(trafficStatsProvider(m_period));
     emit changed();
