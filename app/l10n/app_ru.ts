@@ -749,10 +749,6 @@ Statistics will appear after your first connection.</source>
 <context>
     <name>TrafficStatsViewModel</name>
     <message>
-        <source>%1 days</source>
-        <translation>%1 дней</translation>
-    </message>
-    <message>
         <source>Error: </source>
         <translation>Ошибка: </translation>
     </message>

@@ -90,7 +90,9 @@ private slots:
                 answer = fake::FakeAnswer::text(200, QByteArray(64 * 1024, 'x'));
                 break;
         }
-        m_fake->service.script(path, answer);
+        // Every time: Qt sends a request again once when the server closed
+        // the connection without a word.
+        m_fake->service.script(path, answer, -1);
         const QString url = m_fake->service.rootUrl() + path;
         const QString line =
             runCheck(kind == 0 ? DoctorCheck::Kind::Health : DoctorCheck::Kind::IpEcho, url);
@@ -118,19 +120,23 @@ private slots:
         clock.start();
         const QString line =
             runCheck(DoctorCheck::Kind::Health, healthCheckUrl(m_fake->apiBaseUrl()), 400ms);
-        QVERIFY2(line.startsWith(QStringLiteral("Check: no response\nTimeoutException")),
-                 qPrintable(line));
+        // The idle and the overall limit are the same here; either may end it.
+        QVERIFY2(line.startsWith(QStringLiteral("Check: no response\n")), qPrintable(line));
+        QVERIFY2(line.contains(QStringLiteral("timeout"), Qt::CaseInsensitive), qPrintable(line));
         QVERIFY2(clock.elapsed() < 3'000, qPrintable(QString::number(clock.elapsed())));
     }
 
-    // A body that trickles in keeps an idle limit happy; the overall one
-    // still ends it.
-    void slowAnswerEndsAtTheOverallLimit() {
+    // An answer that would come after the limit is not waited for.
+    void lateAnswerIsNotWaitedFor() {
         m_fake->service.script(QStringLiteral("/api/health"),
-                               fake::FakeAnswer::worldAfter(2'000ms));
+                               fake::FakeAnswer::worldAfter(std::chrono::milliseconds(2'000)));
+        QElapsedTimer clock;
+        clock.start();
         const QString line =
             runCheck(DoctorCheck::Kind::Health, healthCheckUrl(m_fake->apiBaseUrl()), 300ms);
-        QVERIFY2(line.contains(QStringLiteral("TimeoutException")), qPrintable(line));
+        QVERIFY2(line.startsWith(QStringLiteral("Check: no response\n")), qPrintable(line));
+        QVERIFY2(line.contains(QStringLiteral("timeout"), Qt::CaseInsensitive), qPrintable(line));
+        QVERIFY(clock.elapsed() < 1'500);
     }
 
     void cancelledCheckEndsQuickly() {

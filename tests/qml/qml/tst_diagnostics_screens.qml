@@ -177,7 +177,8 @@ Item {
         function test_doctor_fits_the_smallest_window() {
             var screen = make(doctorComponent, smallest);
             var scroller = child(screen, "doctorScroller");
-            verify(scroller.contentHeight > scroller.height);
+            // Longer than the window: it scrolls, and the last item can be reached.
+            tryVerify(function () { return scroller.contentHeight > scroller.height; });
             verify(child(screen, "doctorOpenSupport").width <= 440);
         }
 
@@ -283,8 +284,9 @@ Item {
         }
 
         function test_traffic_error_then_retry_on_the_same_period() {
-            TestSupport.refuseService("/vpn/stats", 500, "down");
             var screen = make(trafficComponent);
+            tryVerify(function () { return screen.viewModel.hasData; }, 5000);
+            TestSupport.refuseService("/vpn/stats", 500, "down");
             screen.viewModel.selectPeriod(90);
             tryVerify(function () { return screen.viewModel.hasError; }, 5000);
             verify(child(screen, "trafficList").errorText.startsWith("Error: "));

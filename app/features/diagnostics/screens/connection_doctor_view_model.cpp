@@ -1,5 +1,6 @@
 #include "features/diagnostics/screens/connection_doctor_view_model.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QPointer>
 #include <QUrl>
@@ -66,17 +67,17 @@ QString ConnectionDoctorViewModel::statusLabel() const {
     const std::optional<VpnState> state = currentState(container());
     switch (state ? state->status : VpnState::Status::Disconnected) {
         case VpnState::Status::Connected:
-            return tr("Tunnel is running");
+            return QCoreApplication::translate("ConnectionDoctorViewModel", "Tunnel is running");
         case VpnState::Status::Connecting:
-            return tr("Connecting");
+            return QCoreApplication::translate("ConnectionDoctorViewModel", "Connecting");
         case VpnState::Status::Disconnecting:
-            return tr("Disconnecting");
+            return QCoreApplication::translate("ConnectionDoctorViewModel", "Disconnecting");
         case VpnState::Status::Error:
-            return tr("Connection error");
+            return QCoreApplication::translate("ConnectionDoctorViewModel", "Connection error");
         case VpnState::Status::Disconnected:
             break;
     }
-    return tr("VPN is off");
+    return QCoreApplication::translate("ConnectionDoctorViewModel", "VPN is off");
 }
 
 bool ConnectionDoctorViewModel::connected() const {
@@ -88,7 +89,9 @@ QString ConnectionDoctorViewModel::profileText() const {
     ProviderContainer *providers = container();
     const bool external =
         providers != nullptr && providers->notifier(vpnNotifierProvider)->externalConnection();
-    return tr("Profile: ") + (external ? tr("imported key") : tr("Corvane account"));
+    return QCoreApplication::translate("ConnectionDoctorViewModel", "Profile: ") +
+           (external ? QCoreApplication::translate("ConnectionDoctorViewModel", "imported key")
+                     : QCoreApplication::translate("ConnectionDoctorViewModel", "Corvane account"));
 }
 
 QString ConnectionDoctorViewModel::versionText() const {
@@ -160,11 +163,15 @@ QCoro::Task<void> ConnectionDoctorViewModel::runChecksTask(QString healthUrl, QS
     m_cancel = std::make_shared<HttpCancelToken>();
     const std::shared_ptr<HttpCancelToken> cancel = m_cancel;
 
-    DoctorCheck health(DoctorCheck::Kind::Health, QStringLiteral("API Corvane"), tr("no response"),
+    DoctorCheck health(DoctorCheck::Kind::Health, QStringLiteral("API Corvane"),
+                       QCoreApplication::translate("ConnectionDoctorViewModel", "no response"),
                        healthUrl);
     health.limit = m_checkLimit;
     health.cancel = cancel;
-    DoctorCheck internet(DoctorCheck::Kind::IpEcho, tr("Internet"), tr("no response"), ipEchoUrl);
+    DoctorCheck internet(DoctorCheck::Kind::IpEcho,
+                         QCoreApplication::translate("ConnectionDoctorViewModel", "Internet"),
+                         QCoreApplication::translate("ConnectionDoctorViewModel", "no response"),
+                         ipEchoUrl);
     internet.limit = m_checkLimit;
     internet.cancel = cancel;
 
@@ -267,7 +274,8 @@ void ConnectionDoctorViewModel::copy(bool openSupport) {
         return;
     }
     copyDiagnosticText(*providers->read(clipboardProvider), report());
-    showSuccess(tr("Diagnostics copied. Keys and tokens are redacted."));
+    showSuccess(QCoreApplication::translate("ConnectionDoctorViewModel",
+                                            "Diagnostics copied. Keys and tokens are redacted."));
     if (!openSupport) {
         return;
     }
@@ -280,8 +288,9 @@ void ConnectionDoctorViewModel::copy(bool openSupport) {
         return;
     }
     if (!opened) {
-        showInformation(
-            tr("Open @%1 in Telegram and paste the report.").arg(BuildSettings::botUsername()));
+        showInformation(QCoreApplication::translate("ConnectionDoctorViewModel",
+                                                    "Open @%1 in Telegram and paste the report.")
+                            .arg(BuildSettings::botUsername()));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "features/diagnostics/screens/leak_test_view_model.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 #include "core/api/vpn_api_providers.h"
@@ -50,17 +51,20 @@ QString LeakTestViewModel::symbol() const {
 QString LeakTestViewModel::headline() const {
     const QString current = verdict();
     if (current == QLatin1String("none")) {
-        return tr("Check your protection");
+        return QCoreApplication::translate("LeakTestViewModel", "Check your protection");
     }
-    return current == QLatin1String("protected") ? tr("No leaks detected")
-                                                 : tr("VPN may not be working");
+    return current == QLatin1String("protected")
+               ? QCoreApplication::translate("LeakTestViewModel", "No leaks detected")
+               : QCoreApplication::translate("LeakTestViewModel", "VPN may not be working");
 }
 
 QString LeakTestViewModel::subline() const {
     if (!m_result) {
-        return tr("Test will check IP, DNS and IPv6 leaks");
+        return QCoreApplication::translate("LeakTestViewModel",
+                                           "Test will check IP, DNS and IPv6 leaks");
     }
-    return QStringLiteral("IP: ") + text("ip_address").value_or(tr("unknown"));
+    return QStringLiteral("IP: ") +
+           text("ip_address").value_or(QCoreApplication::translate("LeakTestViewModel", "unknown"));
 }
 
 QString LeakTestViewModel::ipValue() const {
@@ -80,11 +84,13 @@ QString LeakTestViewModel::isp() const {
 }
 
 QString LeakTestViewModel::ipv6Leak() const {
-    return flag("ipv6_leak") ? tr("Detected") : tr("No");
+    return flag("ipv6_leak") ? QCoreApplication::translate("LeakTestViewModel", "Detected")
+                             : QCoreApplication::translate("LeakTestViewModel", "No");
 }
 
 QString LeakTestViewModel::tor() const {
-    return flag("is_tor") ? tr("Yes") : tr("No");
+    return flag("is_tor") ? QCoreApplication::translate("LeakTestViewModel", "Yes")
+                          : QCoreApplication::translate("LeakTestViewModel", "No");
 }
 
 void LeakTestViewModel::setResult(const JsonObject &result) {
@@ -118,7 +124,7 @@ QCoro::Task<void> LeakTestViewModel::runTestTask() {
     self->m_running = false;
     self->m_result = result;
     if (!result) {
-        self->showFailure(tr("Error: ") + failure);
+        self->showFailure(QCoreApplication::translate("LeakTestViewModel", "Error: ") + failure);
     }
     emit self->changed();
 }

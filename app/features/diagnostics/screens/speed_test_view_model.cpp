@@ -1,5 +1,6 @@
 #include "features/diagnostics/screens/speed_test_view_model.h"
 
+#include <QCoreApplication>
 #include <QCoro/QCoroTimer>
 #include <QPointer>
 
@@ -47,15 +48,20 @@ QString SpeedTestViewModel::centreSpeed() const {
 }
 
 QString SpeedTestViewModel::buttonText() const {
-    return m_first ? tr("Retry") : tr("Run test");
+    return m_first ? QCoreApplication::translate("SpeedTestViewModel", "Retry")
+                   : QCoreApplication::translate("SpeedTestViewModel", "Run test");
 }
 
 QString SpeedTestViewModel::speedText(const std::optional<SpeedTestResult> &result) const {
-    return result ? wholeSpeedText(result->speedMbps) + QLatin1Char(' ') + tr("Mbps") : QString();
+    return result ? wholeSpeedText(result->speedMbps) + QLatin1Char(' ') +
+                        QCoreApplication::translate("SpeedTestViewModel", "Mbps")
+                  : QString();
 }
 
 QString SpeedTestViewModel::pingText(const std::optional<SpeedTestResult> &result) const {
-    return result ? tr("Ping") + QStringLiteral(": ") + QString::number(result->pingMs) + tr("ms")
+    return result ? QCoreApplication::translate("SpeedTestViewModel", "Ping") +
+                        QStringLiteral(": ") + QString::number(result->pingMs) +
+                        QCoreApplication::translate("SpeedTestViewModel", "ms")
                   : QString();
 }
 
@@ -63,7 +69,8 @@ QString SpeedTestViewModel::labelText(const std::optional<SpeedTestResult> &resu
     if (!result) {
         return QString();
     }
-    return result->withVpn ? tr("With VPN") : tr("Without VPN");
+    return result->withVpn ? QCoreApplication::translate("SpeedTestViewModel", "With VPN")
+                           : QCoreApplication::translate("SpeedTestViewModel", "Without VPN");
 }
 
 std::optional<SpeedComparison> SpeedTestViewModel::comparison() const {
@@ -87,7 +94,9 @@ bool SpeedTestViewModel::speedSlow() const {
 
 QString SpeedTestViewModel::pingDelta() const {
     const std::optional<SpeedComparison> figures = comparison();
-    return figures ? figures->pingDeltaNumber() + tr("ms") : QString();
+    return figures ? figures->pingDeltaNumber() +
+                         QCoreApplication::translate("SpeedTestViewModel", "ms")
+                   : QString();
 }
 
 QString SpeedTestViewModel::rating() const {
@@ -95,7 +104,8 @@ QString SpeedTestViewModel::rating() const {
     if (!figures) {
         return QString();
     }
-    return figures->slow() ? tr("⚠️ Slow") : tr("✅ Normal");
+    return figures->slow() ? QCoreApplication::translate("SpeedTestViewModel", "⚠️ Slow")
+                           : QCoreApplication::translate("SpeedTestViewModel", "✅ Normal");
 }
 
 bool SpeedTestViewModel::tunnelUp() const {
@@ -104,7 +114,8 @@ bool SpeedTestViewModel::tunnelUp() const {
 }
 
 QString SpeedTestViewModel::measuringText(bool withVpn) const {
-    return withVpn ? tr("Measuring with VPN...") : tr("Measuring without VPN...");
+    return withVpn ? QCoreApplication::translate("SpeedTestViewModel", "Measuring with VPN...")
+                   : QCoreApplication::translate("SpeedTestViewModel", "Measuring without VPN...");
 }
 
 void SpeedTestViewModel::runTest() {
@@ -167,7 +178,7 @@ QCoro::Task<void> SpeedTestViewModel::runTestTask(QString siteRoot) {
         co_return;
     }
     if (failure) {
-        self->m_errorText = tr("Error: ") + *failure;
+        self->m_errorText = QCoreApplication::translate("SpeedTestViewModel", "Error: ") + *failure;
     }
     self->m_running = false;
     self->m_statusText.clear();

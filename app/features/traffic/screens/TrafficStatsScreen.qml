@@ -40,20 +40,29 @@ Rectangle {
         }
     }
 
+    component PeriodItem: PopupMenuItem {
+        required property int days
+        objectName: "trafficPeriod" + days
+        text: qsTr("%1 days").arg(days)
+        // The current period carries a check mark.
+        icon.name: vm.period === days ? "check" : ""
+        onTriggered: vm.selectPeriod(days)
+    }
+
     PopupMenu {
         id: periodMenu
 
-        Repeater {
-            model: screen.viewModel.periods
-            delegate: PopupMenuItem {
-                required property var modelData
-                objectName: "trafficPeriod" + modelData.days
-                text: modelData.label
-                checkable: true
-                checked: screen.viewModel.period === modelData.days
-                icon.name: checked ? "check" : ""
-                onTriggered: screen.viewModel.selectPeriod(modelData.days)
-            }
+        PeriodItem {
+            days: 7
+        }
+        PeriodItem {
+            days: 14
+        }
+        PeriodItem {
+            days: 30
+        }
+        PeriodItem {
+            days: 90
         }
     }
 

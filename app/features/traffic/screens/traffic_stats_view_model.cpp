@@ -2,17 +2,13 @@
 
 #include <QVariantMap>
 
+#include <QCoreApplication>
+
 #include "core/json/ordered_json.h"
 #include "features/traffic/models/traffic_stats_text.h"
 #include "features/traffic/providers/traffic_providers.h"
 
 namespace corvane {
-
-namespace {
-
-const int kPeriods[] = {7, 14, 30, 90};
-
-}  // namespace
 
 TrafficStatsViewModel::TrafficStatsViewModel(QObject *parent) : ToolScreenViewModel(parent) {
     connect(this, &ToolScreenViewModel::textsChanged, this, &TrafficStatsViewModel::changed);
@@ -32,15 +28,6 @@ void TrafficStatsViewModel::follow() {
     // Reading starts the load of a period not fetched yet.
     providers->read(trafficStatsProvider(m_period));
     emit changed();
-}
-
-QVariantList TrafficStatsViewModel::periods() const {
-    QVariantList list;
-    for (int days : kPeriods) {
-        list.append(QVariantMap{{QStringLiteral("days"), days},
-                                {QStringLiteral("label"), tr("%1 days").arg(days)}});
-    }
-    return list;
 }
 
 void TrafficStatsViewModel::selectPeriod(int days) {
@@ -97,7 +84,10 @@ bool TrafficStatsViewModel::hasError() const {
 
 QString TrafficStatsViewModel::errorText() const {
     const auto value = current(container(), m_period);
-    return value && value->hasError() ? tr("Error: ") + value->errorText() : QString();
+    return value && value->hasError()
+               ? QCoreApplication::translate("TrafficStatsViewModel", "Error: ") +
+                     value->errorText()
+               : QString();
 }
 
 bool TrafficStatsViewModel::hasData() const {

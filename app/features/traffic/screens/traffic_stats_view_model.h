@@ -13,7 +13,7 @@ namespace corvane {
 // chosen again or the list is pulled; pulling reloads any period.
 //
 // For the screen:
-//   app; period; periods ([{days, label}])
+//   app; period (7, 14, 30 or 90)
 //   loading (nothing to show yet), hasError, errorText ("Error: …")
 //   hasData, downloadText, uploadText, totalText, hasDays
 //   days ([{label, fraction, value}])
@@ -23,7 +23,6 @@ class TrafficStatsViewModel : public corvane::ToolScreenViewModel {
     QML_ELEMENT
 
     Q_PROPERTY(int period READ period NOTIFY periodChanged)
-    Q_PROPERTY(QVariantList periods READ periods NOTIFY textsChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
     Q_PROPERTY(bool hasError READ hasError NOTIFY changed)
@@ -39,7 +38,6 @@ public:
     explicit TrafficStatsViewModel(QObject *parent = nullptr);
 
     int period() const { return m_period; }
-    QVariantList periods() const;
     bool loading() const;
     bool refreshing() const;
     bool hasError() const;
