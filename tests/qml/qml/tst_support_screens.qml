@@ -89,10 +89,12 @@ Item {
         }
 
         function test_list_error_and_retry() {
-            TestSupport.refuseService("/support", 502, "");
             var screen = make(listComponent);
-            tryCompare(child(screen, "supportErrorText"), "text", "Ошибка сервера. Попробуй позже.",
-                       5000);
+            tryVerify(function () { return screen.viewModel.tickets.length > 0; }, 5000);
+            TestSupport.refuseService("/support", 502, "");
+            keyClick(Qt.Key_F5);
+            tryVerify(function () { return findChild(screen, "supportErrorText") !== null; }, 5000);
+            compare(child(screen, "supportErrorText").text, "Ошибка сервера. Попробуй позже.");
             mouseClick(child(screen, "supportRetry"));
             tryVerify(function () { return screen.viewModel.tickets.length > 0; }, 5000);
         }
@@ -115,7 +117,10 @@ Item {
             mouseClick(child(screen, "supportSend"));
             compare(child(screen, "supportSubject").errorText, "Минимум 5 символов");
             compare(child(screen, "supportDescription").errorText, "Минимум 10 символов");
-            compare(TestSupport.serviceRequestCount("/api/support"), 0);
+            // Only the list was read; nothing was sent.
+            compare(TestSupport.serviceBodies("/support").filter(function (body) {
+                return body && body.subject !== undefined;
+            }).length, 0);
         }
 
         function test_new_priority_by_keyboard() {
@@ -154,11 +159,15 @@ Item {
         }
 
         function test_thread_error_view() {
-            TestSupport.refuseService("/support/7", 401, "");
             var screen = make(threadComponent);
+            tryVerify(function () { return screen.viewModel.hasData; }, 5000);
+            TestSupport.refuseService("/support/7", 401, "");
+            mouseClick(child(screen, "supportThreadRefresh"));
             tryCompare(child(screen, "supportThreadError"), "text", "Необходима авторизация.", 5000);
             compare(findChild(screen, "appBarTitle").text, "Обращение");
             verify(child(screen, "supportThreadRetry").visible);
+            mouseClick(child(screen, "supportThreadRetry"));
+            tryVerify(function () { return screen.viewModel.hasData; }, 5000);
         }
 
         function test_zero_tickets_show_the_invitation() {
