@@ -126,6 +126,12 @@ void JourneyDiagnosticsTest::doctorAfterAFailedConnection() {
                    showsTextContaining(journey, "doctorResults", "Internet: 127.0.0.1 · "));
     QVERIFY(textOf(journey, "doctorResults").startsWith("API Corvane: OK · "));
 
+    // The buttons below the results are further down: scroll there.
+    QQuickItem *scroller = journey.findVisible("doctorScroller");
+    QVERIFY(scroller);
+    scroller->setProperty("contentY", std::max(0.0, scroller->property("contentHeight").toDouble() -
+                                                        scroller->height()));
+    JOURNEY_VERIFY(journey, journey.waitForRest());
     JOURNEY_VERIFY(journey, journey.click("doctorCopy"));
     JOURNEY_VERIFY(journey,
                    snackBarSays(journey, "Diagnostics copied. Keys and tokens are redacted."));
@@ -298,9 +304,12 @@ void JourneyDiagnosticsTest::supportTicketFromCreationToStaffAnswer() {
 
     JOURNEY_VERIFY(journey, journey.click("supportSubject"));
     JOURNEY_VERIFY(journey, journey.typeText(" Frankfurt"));
-    JOURNEY_VERIFY(journey, journey.click("supportDescription"));
+    // Tab leads from the subject to the description.
+    JOURNEY_VERIFY(journey, journey.pressKey(Qt::Key_Tab));
     JOURNEY_VERIFY(journey, journey.typeText("Speed drops every evening."));
     JOURNEY_VERIFY(journey, journey.click("supportPriority_high"));
+    QCOMPARE(textOf(journey, "supportSubject"), QStringLiteral("Slow Frankfurt"));
+    QCOMPARE(textOf(journey, "supportDescription"), QStringLiteral("Speed drops every evening."));
     JOURNEY_VERIFY(journey, journey.click("supportSend"));
     JOURNEY_VERIFY(journey, journey.waitUntil(
                                 [&] {
@@ -313,7 +322,8 @@ void JourneyDiagnosticsTest::supportTicketFromCreationToStaffAnswer() {
     JOURNEY_VERIFY(journey, journey.waitForVisible("supportReply") != nullptr);
     JOURNEY_VERIFY(journey, showsText(journey, "supportThreadStatus", "Открыт"));
 
-    JOURNEY_VERIFY(journey, journey.click("supportReply"));
+    // The reply field of an open ticket has the keyboard.
+    JOURNEY_VERIFY(journey, journey.waitForRest());
     JOURNEY_VERIFY(journey, journey.typeText("Any news?"));
     JOURNEY_VERIFY(journey, journey.click("supportReplySend"));
     JOURNEY_VERIFY(journey, journey.waitUntil(
@@ -363,7 +373,7 @@ void JourneyDiagnosticsTest::replyToAClosedTicketKeepsTheText() {
     JOURNEY_VERIFY(journey, journey.waitForVisible("supportReply") != nullptr);
     journey.service().service.world().demoAccount().tickets.first().status = "closed";
 
-    JOURNEY_VERIFY(journey, journey.click("supportReply"));
+    JOURNEY_VERIFY(journey, journey.waitForRest());
     JOURNEY_VERIFY(journey, journey.typeText("One more thing"));
     JOURNEY_VERIFY(journey, journey.click("supportReplySend"));
     JOURNEY_VERIFY(journey, snackBarSays(journey, "Не удалось отправить. Попробуй ещё раз."));

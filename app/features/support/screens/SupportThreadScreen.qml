@@ -18,7 +18,10 @@ Rectangle {
         id: vm
         app: App
         ticketId: screen.routeArguments.id !== undefined ? screen.routeArguments.id : 0
-        onScrollToEnd: scrollTimer.restart()
+        onScrollToEnd: {
+            scrollTimer.restart();
+            screen.focusReply();
+        }
         onDraftChanged: {
             if (replyField.text !== vm.draft)
                 replyField.text = vm.draft;
@@ -41,6 +44,16 @@ Rectangle {
         interval: 0
         running: true
         onTriggered: refreshButton.forceActiveFocus()
+    }
+
+    // An open ticket is there to be answered: the reply field takes the
+    // keyboard once the conversation shows, unless the user is elsewhere.
+    property bool replyFocused: false
+    function focusReply() {
+        if (screen.replyFocused || !vm.active)
+            return;
+        screen.replyFocused = true;
+        Qt.callLater(function () { replyField.area.forceActiveFocus(); });
     }
 
     // Once the new messages are laid out, glide to the newest.
