@@ -5,6 +5,9 @@ import Corvane
 // The connection doctor: the connection state and its last error, two
 // reachability checks through the current route, reconnect, and a redacted
 // report for support. The view-model holds every rule; this file lays out.
+// Delegates and inline components reach the screen's view-model by id:
+// Qt 6.4's qmllint calls that unqualified.
+// qmllint disable unqualified
 Rectangle {
     id: screen
 

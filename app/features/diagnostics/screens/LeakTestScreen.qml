@@ -4,6 +4,9 @@ import Corvane
 
 // The leak test: a verdict card with the run button, the details of the last
 // result, and how to read them.
+// Delegates and inline components reach the screen's view-model by id:
+// Qt 6.4's qmllint calls that unqualified.
+// qmllint disable unqualified
 Rectangle {
     id: screen
 

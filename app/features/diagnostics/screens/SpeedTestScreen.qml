@@ -6,6 +6,9 @@ import Corvane
 // progress while measuring), one card per measurement labelled by the
 // tunnel's state when it ran, the comparison when one ran with the tunnel
 // and one without, and how to read them.
+// Delegates and inline components reach the screen's view-model by id:
+// Qt 6.4's qmllint calls that unqualified.
+// qmllint disable unqualified
 Rectangle {
     id: screen
 

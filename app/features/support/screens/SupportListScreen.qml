@@ -5,6 +5,9 @@ import Corvane
 // of the text, priority and age); pull, F5 or Ctrl+R reloads. "+" and the
 // empty view's button open the form; the list loads again when it returns.
 // The texts exist in Russian only and stay so in every language.
+// Delegates and inline components reach the screen's view-model by id:
+// Qt 6.4's qmllint calls that unqualified.
+// qmllint disable unqualified
 Rectangle {
     id: screen
 

@@ -4,6 +4,9 @@ import Corvane
 
 // The new-ticket form: subject, description, priority; checked only when it
 // is sent. The texts exist in Russian only and stay so in every language.
+// Delegates and inline components reach the screen's view-model by id:
+// Qt 6.4's qmllint calls that unqualified.
+// qmllint disable unqualified
 Rectangle {
     id: screen
 

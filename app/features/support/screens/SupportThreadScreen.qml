@@ -6,6 +6,9 @@ import Corvane
 // right, newest at the bottom; below them the reply bar while the ticket is
 // active, otherwise a note that it is closed. The texts exist in Russian
 // only and stay so in every language.
+// Delegates and inline components reach the screen's view-model by id:
+// Qt 6.4's qmllint calls that unqualified.
+// qmllint disable unqualified
 Rectangle {
     id: screen
 
@@ -53,7 +56,13 @@ Rectangle {
         if (screen.replyFocused || !vm.active)
             return;
         screen.replyFocused = true;
-        Qt.callLater(function () { replyField.area.forceActiveFocus(); });
+        replyFocusTimer.restart();
+    }
+
+    Timer {
+        id: replyFocusTimer
+        interval: 0
+        onTriggered: replyField.area.forceActiveFocus()
     }
 
     // Once the new messages are laid out, glide to the newest.

@@ -212,7 +212,7 @@ void SupportThreadViewModel::attached() {
     follow();
 }
 
-void SupportThreadViewModel::setTicketId(qint64 id) {
+void SupportThreadViewModel::setTicketId(int id) {
     if (id != m_ticketId) {
         m_ticketId = id;
         emit ticketIdChanged();

@@ -130,7 +130,7 @@ class SupportThreadViewModel : public corvane::ToolScreenViewModel {
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(qint64 ticketId READ ticketId WRITE setTicketId NOTIFY ticketIdChanged)
+    Q_PROPERTY(int ticketId READ ticketId WRITE setTicketId NOTIFY ticketIdChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool hasError READ hasError NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
@@ -147,8 +147,8 @@ class SupportThreadViewModel : public corvane::ToolScreenViewModel {
 public:
     explicit SupportThreadViewModel(QObject *parent = nullptr);
 
-    qint64 ticketId() const { return m_ticketId; }
-    void setTicketId(qint64 id);
+    int ticketId() const { return int(m_ticketId); }
+    void setTicketId(int id);
     bool loading() const;
     bool hasError() const;
     QString errorText() const;

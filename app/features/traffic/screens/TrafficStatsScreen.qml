@@ -4,6 +4,9 @@ import Corvane
 // Traffic of the chosen period: downloaded and uploaded, the total, and a
 // bar per day. The calendar button in the bar picks 7, 14, 30 or 90 days;
 // pulling the list (or F5) loads the period again.
+// Delegates and inline components reach the screen's view-model by id:
+// Qt 6.4's qmllint calls that unqualified.
+// qmllint disable unqualified
 Rectangle {
     id: screen
 
