@@ -180,6 +180,13 @@ Item {
             // Longer than the window: it scrolls, and the last item can be reached.
             tryVerify(function () { return scroller.contentHeight > scroller.height; });
             verify(child(screen, "doctorOpenSupport").width <= 440);
+            // The keyboard reaching the last button brings it into view.
+            compare(scroller.contentY, 0);
+            child(screen, "doctorOpenSupport").forceActiveFocus();
+            tryVerify(function () { return scroller.contentY > 0; });
+            var button = child(screen, "doctorOpenSupport");
+            var bottom = button.mapToItem(scroller, 0, button.height).y;
+            verify(bottom <= scroller.height, "bottom " + bottom);
         }
 
         // --- leak test -------------------------------------------------

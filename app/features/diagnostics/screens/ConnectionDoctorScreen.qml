@@ -27,6 +27,28 @@ Rectangle {
         onTriggered: runButton.forceActiveFocus()
     }
 
+    // Keeps the item with the keyboard in view when Tab moves it below or
+    // above what the window shows.
+    Connections {
+        target: screen.Window
+        function onActiveFocusItemChanged() {
+            var item = screen.Window.activeFocusItem;
+            var inside = item;
+            while (inside && inside !== content)
+                inside = inside.parent;
+            if (!inside)
+                return;
+            var top = item.mapToItem(content, 0, 0).y + content.y - 16;
+            var bottom = top + item.height + 32;
+            var target = scroller.contentY;
+            if (top < target)
+                target = top;
+            else if (bottom > target + scroller.height)
+                target = bottom - scroller.height;
+            scroller.contentY = Math.max(0, Math.min(target, scroller.contentHeight - scroller.height));
+        }
+    }
+
     AppBar {
         id: appBar
         anchors.top: parent.top
