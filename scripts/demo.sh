@@ -37,6 +37,9 @@ if [ -z "$api" ]; then
 fi
 echo "service fake at $api (log: $fake_log); demo account demo@corvane.test / corvane-demo"
 export CORVANE_API_BASE_URL="$api"
+# The connection doctor's internet check asks the fake for this machine's
+# address instead of a public echo service.
+export CORVANE_IP_ECHO_URL="${api%/api}/ip"
 
 program=(build/dev/bin/corvane_vpn --no-elevate "$@")
 status=0

@@ -169,6 +169,104 @@
     </message>
 </context>
 <context>
+    <name>ConnectionDoctorScreen</name>
+    <message>
+        <source>Connection diagnostics</source>
+        <translation>Диагностика соединения</translation>
+    </message>
+    <message>
+        <source>Check internet access and save the details of a connection failure.</source>
+        <translation>Проверьте доступность интернета и сохраните причину сбоя.</translation>
+    </message>
+    <message>
+        <source>Run connection checks</source>
+        <translation>Проверить соединение</translation>
+    </message>
+    <message>
+        <source>Checks use this app’s current route. A website response alone does not prove that every app uses the VPN.</source>
+        <translation>Проверка использует текущий маршрут приложения. Ответ сайта сам по себе не подтверждает защиту всех приложений.</translation>
+    </message>
+    <message>
+        <source>Leak test</source>
+        <translation>Тест на утечки</translation>
+    </message>
+    <message>
+        <source>Speed test</source>
+        <translation>Тест скорости</translation>
+    </message>
+    <message>
+        <source>Connecting…</source>
+        <translation>Подключаем…</translation>
+    </message>
+    <message>
+        <source>Reconnect</source>
+        <translation>Переподключиться</translation>
+    </message>
+    <message>
+        <source>Choose region</source>
+        <translation>Выбрать регион</translation>
+    </message>
+    <message>
+        <source>Copy diagnostics</source>
+        <translation>Скопировать диагностику</translation>
+    </message>
+    <message>
+        <source>Open support</source>
+        <translation>Открыть поддержку</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionDoctorViewModel</name>
+    <message>
+        <source>Tunnel is running</source>
+        <translation>Туннель запущен</translation>
+    </message>
+    <message>
+        <source>Connecting</source>
+        <translation>Подключение</translation>
+    </message>
+    <message>
+        <source>Disconnecting</source>
+        <translation>Отключение</translation>
+    </message>
+    <message>
+        <source>Connection error</source>
+        <translation>Ошибка подключения</translation>
+    </message>
+    <message>
+        <source>VPN is off</source>
+        <translation>VPN выключен</translation>
+    </message>
+    <message>
+        <source>Profile: </source>
+        <translation>Профиль: </translation>
+    </message>
+    <message>
+        <source>imported key</source>
+        <translation>импортированный ключ</translation>
+    </message>
+    <message>
+        <source>Corvane account</source>
+        <translation>аккаунт Corvane</translation>
+    </message>
+    <message>
+        <source>no response</source>
+        <translation>нет ответа</translation>
+    </message>
+    <message>
+        <source>Internet</source>
+        <translation>Внешний интернет</translation>
+    </message>
+    <message>
+        <source>Diagnostics copied. Keys and tokens are redacted.</source>
+        <translation>Диагностика скопирована. Ключи и токены скрыты.</translation>
+    </message>
+    <message>
+        <source>Open @%1 in Telegram and paste the report.</source>
+        <translation>Откройте @%1 в Telegram и вставьте отчёт.</translation>
+    </message>
+</context>
+<context>
     <name>ConnectionErrorSummary</name>
     <message>
         <source>Sign in again, then retry the connection.</source>
@@ -485,6 +583,94 @@
     <message>
         <source>Close</source>
         <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>LeakTestScreen</name>
+    <message>
+        <source>Leak test</source>
+        <translation>Тест на утечки</translation>
+    </message>
+    <message>
+        <source>Checking...</source>
+        <translation>Проверяю...</translation>
+    </message>
+    <message>
+        <source>Run test</source>
+        <translation>Запустить тест</translation>
+    </message>
+    <message>
+        <source>IP address</source>
+        <translation>IP адрес</translation>
+    </message>
+    <message>
+        <source>Real IP</source>
+        <translation>Реальный IP</translation>
+    </message>
+    <message>
+        <source>Country</source>
+        <translation>Страна</translation>
+    </message>
+    <message>
+        <source>ISP</source>
+        <translation>Провайдер</translation>
+    </message>
+    <message>
+        <source>IPv6 leak</source>
+        <translation>IPv6 утечка</translation>
+    </message>
+    <message>
+        <source>💡 How to read results</source>
+        <translation>💡 Как читать результаты</translation>
+    </message>
+    <message>
+        <source>• Run test WITHOUT VPN → remember IP
+• Connect VPN
+• Run again → IP must change
+• If IP is the same — VPN is not working</source>
+        <translation>• Запусти тест БЕЗ VPN → запомни IP
+• Подключи VPN
+• Запусти снова → IP должен измениться
+• Если IP тот же — VPN не работает</translation>
+    </message>
+</context>
+<context>
+    <name>LeakTestViewModel</name>
+    <message>
+        <source>Check your protection</source>
+        <translation>Проверь свою защиту</translation>
+    </message>
+    <message>
+        <source>No leaks detected</source>
+        <translation>Утечек не обнаружено</translation>
+    </message>
+    <message>
+        <source>VPN may not be working</source>
+        <translation>VPN может не работать</translation>
+    </message>
+    <message>
+        <source>Test will check IP, DNS and IPv6 leaks</source>
+        <translation>Тест проверит IP, DNS и IPv6 утечки</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>неизвестен</translation>
+    </message>
+    <message>
+        <source>Detected</source>
+        <translation>Обнаружена</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Да</translation>
+    </message>
+    <message>
+        <source>Error: </source>
+        <translation>Ошибка: </translation>
     </message>
 </context>
 <context>
@@ -1308,6 +1494,94 @@ Saved</source>
     </message>
 </context>
 <context>
+    <name>SpeedTestScreen</name>
+    <message>
+        <source>Speed test</source>
+        <translation>Тест скорости</translation>
+    </message>
+    <message>
+        <source>Mbps</source>
+        <translation>Мбит/с</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>Скорость</translation>
+    </message>
+    <message>
+        <source>Ping overhead</source>
+        <translation>Пинг overhead</translation>
+    </message>
+    <message>
+        <source>Rating</source>
+        <translation>Оценка</translation>
+    </message>
+    <message>
+        <source>💡 How to read results</source>
+        <translation>💡 Как читать результаты</translation>
+    </message>
+    <message>
+        <source>• Speed via VPN is usually 10-20% lower
+• If drop &gt; 50% — try another region
+• Higher ping via VPN is normal
+• Nimbra QUIC shows the best speed</source>
+        <translation>• Скорость через VPN обычно на 10-20% ниже
+• Если падение &gt; 50% — попробуй другой регион
+• Ping через VPN выше — это нормально
+• Nimbra QUIC показывает лучшую скорость</translation>
+    </message>
+</context>
+<context>
+    <name>SpeedTestViewModel</name>
+    <message>
+        <source>Retry</source>
+        <translation>Повторить</translation>
+    </message>
+    <message>
+        <source>Run test</source>
+        <translation>Запустить тест</translation>
+    </message>
+    <message>
+        <source>Mbps</source>
+        <translation>Мбит/с</translation>
+    </message>
+    <message>
+        <source>Ping</source>
+        <translation>Пинг</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>мс</translation>
+    </message>
+    <message>
+        <source>With VPN</source>
+        <translation>Через VPN</translation>
+    </message>
+    <message>
+        <source>Without VPN</source>
+        <translation>Без VPN</translation>
+    </message>
+    <message>
+        <source>⚠️ Slow</source>
+        <translation>⚠️ Медленно</translation>
+    </message>
+    <message>
+        <source>✅ Normal</source>
+        <translation>✅ Норма</translation>
+    </message>
+    <message>
+        <source>Measuring with VPN...</source>
+        <translation>Измеряю через VPN...</translation>
+    </message>
+    <message>
+        <source>Measuring without VPN...</source>
+        <translation>Измеряю без VPN...</translation>
+    </message>
+    <message>
+        <source>Error: </source>
+        <translation>Ошибка: </translation>
+    </message>
+</context>
+<context>
     <name>SplitTunnelingScreen</name>
     <message>
         <source>App exclusions</source>
@@ -1466,6 +1740,50 @@ Remember this code!</source>
     <message>
         <source>Verify Code</source>
         <translation>Подтвердить код</translation>
+    </message>
+</context>
+<context>
+    <name>TrafficStatsScreen</name>
+    <message>
+        <source>Traffic statistics</source>
+        <translation>Статистика трафика</translation>
+    </message>
+    <message>
+        <source>Period: %1</source>
+        <translation>Период: %1</translation>
+    </message>
+    <message>
+        <source>%1 days</source>
+        <translation>%1 дней</translation>
+    </message>
+    <message>
+        <source>No data yet.
+Statistics will appear after your first connection.</source>
+        <translation>Данных пока нет.
+Статистика появится после первого подключения.</translation>
+    </message>
+    <message>
+        <source>Downloaded</source>
+        <translation>Загружено</translation>
+    </message>
+    <message>
+        <source>Uploaded</source>
+        <translation>Отправлено</translation>
+    </message>
+    <message>
+        <source>Total for period</source>
+        <translation>Всего за период</translation>
+    </message>
+    <message>
+        <source>By day</source>
+        <translation>По дням</translation>
+    </message>
+</context>
+<context>
+    <name>TrafficStatsViewModel</name>
+    <message>
+        <source>Error: </source>
+        <translation>Ошибка: </translation>
     </message>
 </context>
 </TS>

@@ -43,6 +43,7 @@
 #include "features/keys/services/vpn_key_parser.h"
 #include "features/qr/services/qr_codec.h"
 #include "fixtures/await_task.h"
+#include "fixtures/platform_fakes.h"
 #include "fixtures/service_fake_fixture.h"
 #include "shared/controls/dialog_service.h"
 #include "shared/controls/sheet_service.h"
@@ -350,6 +351,37 @@ public:
     }
     Q_INVOKABLE bool dialogShowing() const { return dialogs()->isShowing(); }
     Q_INVOKABLE QString dialogTitle() const { return dialogs()->title(); }
+    // The tool and support screens: signed in to the service fake (its
+    // token in the store), the doctor's IP echo pointed at the fake, and
+    // any answer of the fake's scripted by full path ("/ip", "/api/health").
+    Q_INVOKABLE void signInToServiceFake() {
+        fake::FakeService &fake = serviceFake();
+        QHash<QString, QString> values = m_store->values();
+        values.insert(StorageKeys::accessToken,
+                      fake.world().issueToken(fake::DemoWorld::demoUserId()));
+        m_store->setValues(values);
+        qputenv("CORVANE_IP_ECHO_URL", (fake.rootUrl() + QStringLiteral("/ip")).toUtf8());
+        setSession(true, true);
+    }
+    Q_INVOKABLE void scriptServiceText(const QString &path, int status, const QString &body) {
+        serviceFake().script(path, fake::FakeAnswer::text(status, body.toUtf8()));
+    }
+    Q_INVOKABLE void silenceService(const QString &path) {
+        serviceFake().script(path, fake::FakeAnswer::noAnswer());
+    }
+    Q_INVOKABLE int serviceRequestCount(const QString &path) const {
+        return m_service ? int(m_service->service.requestsTo(path).size()) : 0;
+    }
+    Q_INVOKABLE void clearSupportTickets() { serviceFake().world().demoAccount().tickets.clear(); }
+    // What the screens copy, kept instead of the system clipboard.
+    Q_INVOKABLE QString clipboardText() {
+        if (!m_clipboard) {
+            m_clipboard = std::make_shared<test::FakeClipboard>();
+            m_container->overrideWithValue(clipboardProvider,
+                                           std::shared_ptr<Clipboard>(m_clipboard));
+        }
+        return m_clipboard->text();
+    }
 
     ~TestSupport() override {
         for (const QString &file : std::as_const(m_placedFiles)) {
@@ -534,6 +566,7 @@ public:
         m_placedFiles.append(path);
         return QUrl::fromLocalFile(path);
     }
+    std::shared_ptr<test::FakeClipboard> m_clipboard;
 };
 
 class Setup : public QObject {

@@ -347,10 +347,23 @@ FakeAnswer DemoWorld::handle(const RecordedRequest &request) {
         answer.generatedBytes = qint64(megabytes) * 1024 * 1024;
         return answer;
     }
+    // A public IP echo, as plain text: the caller's address as the fake saw it.
+    if (path == QLatin1String("/ip") && method == "GET") {
+        QString address = request.remoteAddress;
+        if (address.startsWith(QLatin1String("::ffff:"))) {
+            address.remove(0, 7);
+        }
+        return FakeAnswer::text(200, address.toUtf8() + '\n');
+    }
     if (!path.startsWith(QLatin1String("/api/"))) {
         return fail(404, QStringLiteral("Not Found"));
     }
     const QString api = path.mid(4);
+
+    // The service's health check answers everyone, signed in or not.
+    if (api == QLatin1String("/health") && method == "GET") {
+        return ok(JsonObject{{QStringLiteral("status"), "ok"}});
+    }
 
     if (api.startsWith(QLatin1String("/auth/"))) {
         return handleAuth(request, api);

@@ -64,9 +64,17 @@ class AppTheme : public QObject {
     Q_PROPERTY(QColor success READ success CONSTANT)
     Q_PROPERTY(QColor information READ information CONSTANT)
     // The stealth and split-tunnelling pages: a deeper page background
-    // (the window backdrop's tint) and their violet accent.
+    // (the window backdrop's tint).
     Q_PROPERTY(QColor backdrop READ backdrop CONSTANT)
+    // Accents of the tool, support, stealth and split-tunnelling screens:
+    // figures, badges, dots.
+    Q_PROPERTY(QColor amber READ amber CONSTANT)
+    Q_PROPERTY(QColor orange READ orange CONSTANT)
+    Q_PROPERTY(QColor mint READ mint CONSTANT)
     Q_PROPERTY(QColor violet READ violet CONSTANT)
+    Q_PROPERTY(QColor slate READ slate CONSTANT)
+    Q_PROPERTY(QColor coral READ coral CONSTANT)
+    Q_PROPERTY(QColor dusk READ dusk CONSTANT)
     // The type scale, in pixels: screen titles, section headings, body text,
     // captions and small labels (tab bar).
     Q_PROPERTY(int titleSize READ titleSize CONSTANT)
@@ -108,7 +116,13 @@ public:
     QColor success() const { return QColor::fromRgba(0xFF22C55E); }
     QColor information() const { return QColor::fromRgba(0xFF3B82F6); }
     QColor backdrop() const { return QColor::fromRgba(0xFF0A0E1A); }
+    QColor amber() const { return QColor::fromRgba(0xFFF59E0B); }
+    QColor orange() const { return QColor::fromRgba(0xFFFFB347); }
+    QColor mint() const { return QColor::fromRgba(0xFF00C897); }
     QColor violet() const { return QColor::fromRgba(0xFF6C63FF); }
+    QColor slate() const { return QColor::fromRgba(0xFF718096); }
+    QColor coral() const { return QColor::fromRgba(0xFFFC8181); }
+    QColor dusk() const { return QColor::fromRgba(0xFF3F3F5A); }
     int titleSize() const { return 28; }
     int headingSize() const { return 20; }
     int bodySize() const { return 15; }

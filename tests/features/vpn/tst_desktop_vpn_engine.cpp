@@ -148,7 +148,7 @@ private slots:
         qputenv("CORVANE_PROBE_204_URL", m_probes->url(QStringLiteral("/generate_204")).toUtf8());
         qputenv("CORVANE_PROBE_TRACE_URL",
                 m_probes->url(QStringLiteral("/cdn-cgi/trace")).toUtf8());
-        qputenv("CORVANE_API_BASE_URL", m_probes->url(QStringLiteral("/api/v1")).toUtf8());
+        qputenv("CORVANE_API_BASE_URL", m_probes->url(QStringLiteral("/api")).toUtf8());
     }
 
     void cleanup() {
@@ -322,7 +322,7 @@ private slots:
                             (dead + QStringLiteral("/cdn-cgi/trace")).toUtf8());
         }
         if (!healthUp) {
-            environment.set("CORVANE_API_BASE_URL", (dead + QStringLiteral("/api/v1")).toUtf8());
+            environment.set("CORVANE_API_BASE_URL", (dead + QStringLiteral("/api")).toUtf8());
         }
 
         WindowsVpnEngine *vpn = engine();
@@ -338,7 +338,7 @@ private slots:
         }
         QCOMPARE(m_probes->hits(QStringLiteral("/generate_204")), hits204);
         QCOMPARE(m_probes->hits(QStringLiteral("/cdn-cgi/trace")), hitsTrace);
-        QCOMPARE(m_probes->hits(QStringLiteral("/api/v1/health")), hitsHealth);
+        QCOMPARE(m_probes->hits(QStringLiteral("/api/health")), hitsHealth);
         if (connects) {
             await(vpn->disconnect());
         }
