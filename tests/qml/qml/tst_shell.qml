@@ -92,13 +92,12 @@ Item {
         }
 
         function test_not_found_leads_home() {
-            App.router.push("/leak-test");
-            waitForLocation("/leak-test");
-            // The button of the page on top (the "/home" page below is a
-            // not-found page too until its screen exists).
+            App.router.push("/nowhere");
+            waitForLocation("/nowhere");
+            // A location outside the table shows the not-found page on its own.
             var home = null;
             tryVerify(function () {
-                var top = child("shellStack").currentItem;
+                var top = child("rootStack").currentItem;
                 home = top ? findChild(top, "notFoundHome") : null;
                 return home !== null && home.visible && home.width > 0;
             });
