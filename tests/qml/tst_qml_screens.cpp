@@ -330,9 +330,6 @@ public:
         }
         return links;
     }
-    Q_INVOKABLE QString clipboardText() const {
-        return m_clipboard ? m_clipboard->text() : QString();
-    }
     // The next answer to apiPath, as JSON text.
     Q_INVOKABLE void answerService(const QString &apiPath, int status, const QString &json) {
         serviceFake().script(QStringLiteral("/api") + apiPath,
@@ -514,10 +511,12 @@ private:
     Q_INVOKABLE void markSubscriptionExpired() {
         m_container->notifier(vpnNotifierProvider)->markSubscriptionExpired();
     }
-    Q_INVOKABLE int openedLinks() const { return m_links ? int(m_links->opened.size()) : 0; }
+    Q_INVOKABLE int openedLinkCount() const {
+        return m_links ? int(m_links->opened.size()) : 0;
+    }
     // Answers every request to apiPath with this JSON text from now on;
     // the answers scripted before are dropped.
-    Q_INVOKABLE void answerService(const QString &apiPath, int status, const QString &json) {
+    Q_INVOKABLE void answerServiceAlways(const QString &apiPath, int status, const QString &json) {
         serviceFake().clearScripts();
         serviceFake().scriptAlways(QStringLiteral("/api") + apiPath,
                                    fake::FakeAnswer::json(status, parseJson(json.toUtf8())));
@@ -525,7 +524,6 @@ private:
 
 private:
     std::shared_ptr<test::FakeVpnEngine> m_engine;
-    std::shared_ptr<test::FakeLinkOpener> m_links;
     // The key and QR screens.
 public:
     // Stores an imported key parsed from link (with name when not empty).
@@ -566,7 +564,6 @@ public:
         m_placedFiles.append(path);
         return QUrl::fromLocalFile(path);
     }
-    std::shared_ptr<test::FakeClipboard> m_clipboard;
 };
 
 class Setup : public QObject {

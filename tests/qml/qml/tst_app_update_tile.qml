@@ -54,7 +54,7 @@ Item {
             compare(child("appUpdateNewVersion").text, "New version: 1.4.0");
             verify(child("appUpdateDownload").visible);
             mouseClick(child("appUpdateDownload"));
-            compare(TestSupport.openedLinks(), 1);
+            compare(TestSupport.openedLinkCount(), 1);
         }
 
         function test_russian_texts() {

@@ -56,13 +56,13 @@ Item {
             var cta = findChild(child("newsCard_0"), "newsCta");
             if (cta.visible) {
                 mouseClick(cta);
-                verify(TestSupport.openedLinks() <= 1);
+                verify(TestSupport.openedLinkCount() <= 1);
             }
             tryCompare(child("newsList"), "activeFocus", true);
         }
 
         function test_2_empty_list_after_a_refresh() {
-            TestSupport.answerService("/ads/list", 200, "[]");
+            TestSupport.answerServiceAlways("/ads/list", 200, "[]");
             tryVerify(function () { return findChild(screen, "newsCard_0") !== null; }, 5000);
             child("newsViewModel").refresh();
             tryVerify(function () { return emptyText() === "No news yet"; }, 5000);
@@ -71,7 +71,7 @@ Item {
         }
 
         function test_3_wrong_shape_shows_the_error() {
-            TestSupport.answerService("/ads/list", 200, "{\"not\": \"a list\"}");
+            TestSupport.answerServiceAlways("/ads/list", 200, "{\"not\": \"a list\"}");
             // F5 reloads, as a pull does.
             child("newsList").forceActiveFocus();
             keyClick(Qt.Key_F5);
