@@ -33,16 +33,15 @@
 #include "features/auth/screens/telegram_code_view_model.h"
 #include "features/auth/services/device_service.h"
 #include "features/auth/services/telegram_login_tunnel.h"
-#include "fixtures/fake_stealth_channel.h"
-#include "features/referral/providers/referral_providers.h"
-#include "features/vpn/services/vpn_service.h"
-#include "fixtures/fake_vpn_engine.h"
-#include "fixtures/platform_fakes.h"
 #include "features/keys/providers/keys_providers.h"
 #include "features/keys/services/key_storage_service.h"
 #include "features/keys/services/vpn_key_parser.h"
 #include "features/qr/services/qr_codec.h"
+#include "features/referral/providers/referral_providers.h"
+#include "features/vpn/services/vpn_service.h"
 #include "fixtures/await_task.h"
+#include "fixtures/fake_stealth_channel.h"
+#include "fixtures/fake_vpn_engine.h"
 #include "fixtures/platform_fakes.h"
 #include "fixtures/service_fake_fixture.h"
 #include "shared/controls/dialog_service.h"
@@ -511,9 +510,7 @@ private:
     Q_INVOKABLE void markSubscriptionExpired() {
         m_container->notifier(vpnNotifierProvider)->markSubscriptionExpired();
     }
-    Q_INVOKABLE int openedLinkCount() const {
-        return m_links ? int(m_links->opened.size()) : 0;
-    }
+    Q_INVOKABLE int openedLinkCount() const { return m_links ? int(m_links->opened.size()) : 0; }
     // Answers every request to apiPath with this JSON text from now on;
     // the answers scripted before are dropped.
     Q_INVOKABLE void answerServiceAlways(const QString &apiPath, int status, const QString &json) {
