@@ -111,6 +111,8 @@ void JourneyHomeTest::expiredSubscriptionShowsTheNotice() {
     JOURNEY_VERIFY(journey, journey.waitForVisible(QStringLiteral("homeNotice")) != nullptr);
     QCOMPARE(textOf(journey, QStringLiteral("homeNoticeText")),
              QStringLiteral("Подписка истекла. VPN отключён. Оплатите для продолжения."));
+    // Home brings the notice into view below the connect button.
+    JOURNEY_VERIFY(journey, journey.waitForRest());
     JOURNEY_VERIFY(journey, journey.click(QStringLiteral("expiredPlansButton")));
     JOURNEY_VERIFY(journey,
                    journey.waitUntil([&] { return journey.location() == QStringLiteral("/plans"); },

@@ -467,6 +467,8 @@ private:
     std::shared_ptr<test::FakeStealthChannel> m_stealth;
     std::shared_ptr<test::FakeLinkOpener> m_links;
     std::shared_ptr<test::FakeClipboard> m_clipboard;
+
+public:
     // The main screens: signed in to the service fake as the demo account,
     // with a scripted tunnel engine and recorded links. Call before the
     // screen is made.

@@ -74,6 +74,13 @@ Item {
             main = createTemporaryObject(mainComponent, root);
             verify(main);
             root.triggered = "";
+            // The home page takes the keyboard once it is in the window (a
+            // zero timer); let it, then give it to the test's opener.
+            var connect = null;
+            tryVerify(function () {
+                connect = findChild(main, "connectButton");
+                return connect !== null && connect.activeFocus;
+            }, 5000, "the home page took the keyboard");
             opener.forceActiveFocus();
             verify(opener.activeFocus);
         }

@@ -47,6 +47,12 @@ Rectangle {
         if (visible)
             focusButton();
     }
+    function revealNotice() {
+        var bottom = column.y + notice.y + notice.height + 16;
+        if (bottom > flick.contentY + flick.height)
+            flick.contentY = Math.min(bottom - flick.height,
+                                      Math.max(0, flick.contentHeight - flick.height));
+    }
     function focusButton() {
         if (screen.visible && screen.Window.window)
             connectButton.forceActiveFocus();
@@ -425,9 +431,13 @@ Rectangle {
 
             // 11. The subscription-expired notice, else the error notice.
             Rectangle {
+                id: notice
                 objectName: "homeNotice"
                 width: parent.width
                 visible: viewModel.expired || viewModel.errorText.length > 0
+                // The notice sits below the fold of a short window: bring it
+                // into view when it appears, so the user sees why and what to do.
+                onVisibleChanged: if (visible) Qt.callLater(screen.revealNotice)
                 implicitHeight: noticeColumn.implicitHeight + 28
                 radius: 14
                 color: AppTheme.withOpacity(AppTheme.error, 0.1)
