@@ -9,6 +9,7 @@
 #include "core/api/vpn_api_service.h"
 #include "core/container/provider_container.h"
 #include "core/http/http_client.h"
+#include "core/json/ordered_json.h"
 #include "core/providers/settings.h"
 #include "core/storage/in_memory_secure_store.h"
 #include "core/storage/secure_store.h"
@@ -245,6 +246,7 @@ private slots:
     void subscriptionCheckSkips();
     void subscriptionCheckDoesNotOverlap();
     void reconnectCurrentUsesTheAccountsAccess();
+    void reconnectCurrentTakesAnAccessWithoutRegion();
 };
 
 void TestVpnService::copyWithKeepsAllButTheErrorMessage() {
@@ -791,6 +793,23 @@ void TestVpnService::reconnectCurrentUsesTheAccountsAccess() {
     auto vetoed = awaitOutcome(h.notifier->reconnectCurrent(h.api, [] { return false; }));
     QCOMPARE(vetoed.value, std::optional<bool>(true));
     QCOMPARE(h.engine->configs.size(), 1);
+}
+
+void TestVpnService::reconnectCurrentTakesAnAccessWithoutRegion() {
+    ServiceHarness h({10min, 10min});
+    // An access issued for "Auto": a value and no region. The doctor's
+    // reconnect connects it as Home does, with no region.
+    h.fixture.service.script(QStringLiteral("/api/vpn/access/current"),
+                             FakeAnswer::json(200, parseJson(R"({"id": 9, "access_type": "vless",
+            "access_value": "vless://0b0e3f5c-6a52-4f3b-9a55-8c1d2e3f4a5b@auto.corvane.example:443?type=tcp&security=tls&sni=auto.corvane.example#Auto",
+            "expires_at": "2030-01-01T00:00:00Z"})")));
+    auto outcome = awaitOutcome(h.notifier->reconnectCurrent(h.api, {}));
+    QVERIFY2(outcome.succeeded(), qPrintable(outcome.errorText()));
+    QCOMPARE(outcome.value, std::optional<bool>(true));
+    QCOMPARE(h.engine->configs.size(), 1);
+    QVERIFY(h.engine->configs.first().contains(QStringLiteral("auto.corvane.example")));
+    QCOMPARE(h.state().statusText(), QStringLiteral("connected"));
+    QCOMPARE(h.state().selectedRegionId, std::optional<qint64>());
 }
 
 QTEST_GUILESS_MAIN(TestVpnService)

@@ -426,7 +426,9 @@ QCoro::Task<bool> VpnNotifier::reconnectCurrent(std::shared_ptr<VpnApiService> a
     if (!self || !stillWanted()) {
         co_return true;
     }
-    if (!access || !access->regionId || access->accessValue.trimmed().isEmpty()) {
+    // As with a connect from Home: an access without a region connects with
+    // no region; only an access without a value is unusable.
+    if (!access || access->accessValue.trimmed().isEmpty()) {
         co_return false;
     }
     const VpnState &current = self->state();
@@ -435,7 +437,7 @@ QCoro::Task<bool> VpnNotifier::reconnectCurrent(std::shared_ptr<VpnApiService> a
         co_return true;
     }
     const QString accessValue = access->accessValue;
-    const qint64 regionId = *access->regionId;
+    const std::optional<qint64> regionId = access->regionId;
     if (current.isConnected()) {
         std::function<QCoro::Task<void>()> start = [self, accessValue, regionId] {
             return self->connect(accessValue, regionId);
