@@ -28,7 +28,7 @@ bool runDoctorChecks(Journey &journey) {
     return journey.click(QStringLiteral("doctorRunChecks")) &&
            journey.waitUntil(
                [&] {
-                   return textOf(journey, QStringLiteral("doctorResults")).count(QLatin1Char('·')) +
+                   return textOf(journey, QStringLiteral("doctorResults")).count(QChar(0x00B7)) +
                               textOf(journey, QStringLiteral("doctorResults"))
                                   .count(QLatin1Char('\n')) >=
                           2;
