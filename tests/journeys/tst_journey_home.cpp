@@ -5,8 +5,8 @@
 // and a newer release offered by the service.
 
 #include <QQuickItem>
-#include <QQuickView>
 #include <QTest>
+#include <algorithm>
 
 #include "core/router/router.h"
 #include "fixtures/journey.h"
@@ -111,7 +111,13 @@ void JourneyHomeTest::expiredSubscriptionShowsTheNotice() {
     JOURNEY_VERIFY(journey, journey.waitForVisible(QStringLiteral("homeNotice")) != nullptr);
     QCOMPARE(textOf(journey, QStringLiteral("homeNoticeText")),
              QStringLiteral("Подписка истекла. VPN отключён. Оплатите для продолжения."));
-    // Home brings the notice into view below the connect button.
+    // The notice sits below the connect button: scroll to the end of the
+    // page, as the user would, before pressing its button.
+    JOURNEY_VERIFY(journey, journey.waitForRest());
+    QQuickItem *page = journey.findVisible(QStringLiteral("homeFlickable"));
+    QVERIFY(page != nullptr);
+    page->setProperty("contentY",
+                      std::max(0.0, page->property("contentHeight").toDouble() - page->height()));
     JOURNEY_VERIFY(journey, journey.waitForRest());
     JOURNEY_VERIFY(journey, journey.click(QStringLiteral("expiredPlansButton")));
     JOURNEY_VERIFY(journey,

@@ -47,6 +47,13 @@ Rectangle {
         if (visible)
             focusButton();
     }
+    // Once the column has placed the notice (its position and height are
+    // only known after the next layout pass).
+    Timer {
+        id: revealTimer
+        interval: 150
+        onTriggered: screen.revealNotice()
+    }
     function revealNotice() {
         var bottom = column.y + notice.y + notice.height + 16;
         if (bottom > flick.contentY + flick.height)
@@ -437,7 +444,7 @@ Rectangle {
                 visible: viewModel.expired || viewModel.errorText.length > 0
                 // The notice sits below the fold of a short window: bring it
                 // into view when it appears, so the user sees why and what to do.
-                onVisibleChanged: if (visible) Qt.callLater(screen.revealNotice)
+                onVisibleChanged: if (visible) revealTimer.restart()
                 implicitHeight: noticeColumn.implicitHeight + 28
                 radius: 14
                 color: AppTheme.withOpacity(AppTheme.error, 0.1)
