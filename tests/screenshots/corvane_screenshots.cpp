@@ -48,7 +48,9 @@ struct Shot {
 // something to show.
 QString sampleValue(const RouteParameter &parameter) {
     if (parameter.kind == RouteParameter::Kind::Integer) {
-        return QStringLiteral("1");
+        // The only integer parameter is a support ticket's id: the demo
+        // account's ticket, so the thread shows messages.
+        return QString::number(fake::DemoWorld::demoTicketId());
     }
     if (parameter.name == QLatin1String("email")) {
         return fake::DemoWorld::demoEmail();
@@ -64,7 +66,7 @@ QString sampleValue(const RouteParameter &parameter) {
     return QStringLiteral("sample");
 }
 
-// "/support/:id" -> "/support/1"; query parameters are appended encoded.
+// "/support/:id" -> "/support/7"; query parameters are appended encoded.
 QString sampleLocation(const RouteDefinition &route) {
     QStringList segments = route.pattern.split(QLatin1Char('/'));
     QStringList query;

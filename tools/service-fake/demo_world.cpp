@@ -130,7 +130,7 @@ DemoWorld::DemoWorld() {
     demo.accessUuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
 
     Ticket ticket;
-    ticket.id = 7;
+    ticket.id = demoTicketId();
     ticket.subject = QStringLiteral("Slow speed in the evening");
     ticket.priority = QStringLiteral("normal");
     ticket.status = QStringLiteral("resolved");

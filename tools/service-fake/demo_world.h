@@ -89,6 +89,8 @@ public:
     static QString demoPassword() { return QStringLiteral("corvane-demo"); }
     static QString demoTelegram() { return QStringLiteral("corvane_demo"); }
     static qint64 demoUserId() { return 42; }
+    // The demo account's one support ticket.
+    static qint64 demoTicketId() { return 7; }
     // The second demo account, a partner of the service.
     static QString partnerEmail() { return QStringLiteral("partner@corvane.test"); }
     static QString partnerPassword() { return QStringLiteral("corvane-partner"); }

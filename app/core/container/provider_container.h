@@ -20,6 +20,7 @@
 //                      rebuilds this provider when p is invalidated, not on every state step
 //   ref.notifier(p)    the notifier object of a NotifierProvider
 //   ref.invalidate(p)  drop p's state; it is computed again when next needed
+//   ref.reset(p)       as invalidate, and an async p forgets its previous data too
 //   ref.onDispose(fn)  run fn when this computation is replaced or the provider is disposed
 //   ref.mounted()      false once this computation was replaced (check it after co_await)
 //
@@ -149,6 +150,8 @@ public:
     virtual void retire(bool now) { Q_UNUSED(now); }
     // False while an asynchronous load is running.
     virtual bool settled() const { return true; }
+    // Lets go of the data a reload would otherwise keep showing.
+    virtual void forget() {}
 
     ProviderContainer *container = nullptr;
     ProviderKey key;
@@ -226,6 +229,8 @@ public:
     QCoro::Task<T> future(const AsyncProvider<T> &provider) const;
     template <class P>
     void invalidate(const P &provider) const;
+    template <class P>
+    void reset(const P &provider) const;
     // Drops this provider's state, as invalidate(itself).
     void invalidateSelf() const;
     // Runs hook when this computation is replaced or the provider disposed;
@@ -501,6 +506,11 @@ public:
     // Drops the provider's state and everything computed from it.
     template <class P>
     void invalidate(const P &provider);
+    // As invalidate, and the reload of an asynchronous provider starts with
+    // no data: for values that must not be seen again while the next load
+    // runs (the previous account's, after a sign-out).
+    template <class P>
+    void reset(const P &provider);
     // Calls onChange(value) after every change of the provider's value until
     // the subscription goes. fireImmediately calls it once now as well.
     template <class P>
@@ -641,6 +651,7 @@ public:
         drive(std::move(self), current, std::move(task));
     }
     bool settled() const override { return !state.isLoading(); }
+    void forget() override { state = AsyncValue<T>::loading(); }
 
     static QCoro::Task<void> drive(std::weak_ptr<NodeBase> weak, quint64 startedAt,
                                    QCoro::Task<T> task) {
@@ -795,6 +806,11 @@ void Ref::invalidate(const P &provider) const {
     liveContainer().invalidate(provider);
 }
 
+template <class P>
+void Ref::reset(const P &provider) const {
+    liveContainer().reset(provider);
+}
+
 template <class P, class Callback>
 void Ref::listen(const P &provider, Callback onChange) const {
     currentNode();
@@ -827,6 +843,17 @@ void ProviderContainer::invalidate(const P &provider) {
     checkAlive();
     auto found = m_nodes.find(provider.key());
     if (found != m_nodes.end()) {
+        invalidateNode(*found->second);
+    }
+}
+
+template <class P>
+void ProviderContainer::reset(const P &provider) {
+    checkAlive();
+    auto found = m_nodes.find(provider.key());
+    if (found != m_nodes.end()) {
+        // A node already waiting for its rebuild still holds the old data.
+        found->second->forget();
         invalidateNode(*found->second);
     }
 }

@@ -409,6 +409,42 @@ private slots:
         QCOMPARE(recovered.value(), 3);
     }
 
+    // invalidate keeps the data visible while the reload runs; reset (the
+    // account's values at a sign-out) does not, and the load that was
+    // running when it came is dropped.
+    void resetForgetsThePreviousData() {
+        ProviderContainer container;
+        auto first = queueLatch();
+        QList<bool> heardWithData;
+        Subscription subscription = container.listen(
+            latchedProvider, [&](const AsyncValue<int> &value) { heardWithData << value.hasValue(); });
+        emit first->released(5);
+        settle();
+        QCOMPARE(container.read(latchedProvider).value(), 5);
+
+        auto kept = queueLatch();
+        container.invalidate(latchedProvider);
+        AsyncValue<int> reloading = container.read(latchedProvider);
+        QVERIFY(reloading.isLoading());
+        QVERIFY(reloading.hasValue());
+
+        auto fresh = queueLatch();
+        heardWithData.clear();
+        container.reset(latchedProvider);
+        settle();
+        AsyncValue<int> forgotten = container.read(latchedProvider);
+        QVERIFY(forgotten.isLoading());
+        QVERIFY(!forgotten.hasValue());
+        QVERIFY(!heardWithData.contains(true));
+
+        emit kept->released(6);
+        settle();
+        QVERIFY(!container.read(latchedProvider).hasValue());
+        emit fresh->released(7);
+        settle();
+        QCOMPARE(container.read(latchedProvider).value(), 7);
+    }
+
     // A failed reload keeps the earlier value beside the error, so readers
     // that take "the value when there is one" still see it; value() and
     // future() report the failure, and the next good load clears the error.

@@ -17,6 +17,7 @@
 #include "features/vpn/services/vpn_service.h"
 #include "features/vpn/services/windows_config.h"
 #include "fixtures/async_support.h"
+#include "fixtures/fake_vpn_engine.h"
 #include "fixtures/service_fake_fixture.h"
 
 using namespace corvane;
@@ -34,118 +35,6 @@ const QString kOtherProfile = QStringLiteral(
     "pbk=AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA&sid=ab&sni=example.com&fp=chrome&type=tcp#y");
 const QString kStartFailed =
     QStringLiteral("Не удалось запустить VPN. Откройте диагностику и повторите подключение.");
-
-// A tunnel engine whose behaviour the test scripts. Like the real one, it
-// sends its state texts after the step that caused them (queued).
-class FakeVpnEngine : public VpnEngine {
-    Q_OBJECT
-public:
-    enum class Start { Succeed, Fail, Hold };
-
-    // How the next connects end.
-    Start start = Start::Succeed;
-    // Raised by a failing start.
-    std::exception_ptr failure;
-    // Raised by a held start that a disconnect overtook (null: ends quietly).
-    std::exception_ptr overtakenFailure;
-    // Raised by disconnect.
-    std::exception_ptr disconnectFailure;
-    VpnStats stats;
-
-    // Disconnects wait for releaseDisconnect().
-    bool holdDisconnect = false;
-
-    QStringList configs;
-    int disconnects = 0;
-    bool holding = false;
-    bool disconnectHeld = false;
-
-    QCoro::Task<void> connect(QString config) override {
-        configs.append(config);
-        const int g = ++m_generation;
-        post(QStringLiteral("connecting"));
-        QPointer<FakeVpnEngine> self(this);
-        if (start == Start::Hold) {
-            holding = true;
-            const int releases = m_releases;
-            while (self && self->m_releases == releases) {
-                co_await QCoro::sleepFor(2ms);
-            }
-            if (!self) {
-                co_return;
-            }
-            holding = false;
-            if (m_generation != g) {
-                if (overtakenFailure) {
-                    std::rethrow_exception(overtakenFailure);
-                }
-                co_return;
-            }
-        } else {
-            co_await QCoro::sleepFor(1ms);
-            if (!self) {
-                co_return;
-            }
-        }
-        if (start == Start::Fail) {
-            // As the real engine: the failure goes out on the stream as well.
-            sendError(failure);
-            std::rethrow_exception(failure);
-        }
-        post(QStringLiteral("connected"));
-    }
-
-    QCoro::Task<void> disconnect() override {
-        ++disconnects;
-        ++m_generation;
-        QPointer<FakeVpnEngine> self(this);
-        post(QStringLiteral("disconnecting"));
-        ++m_releases;
-        if (holdDisconnect) {
-            disconnectHeld = true;
-            const int releases = m_disconnectReleases;
-            while (self && self->m_disconnectReleases == releases) {
-                co_await QCoro::sleepFor(2ms);
-            }
-            if (!self) {
-                co_return;
-            }
-            disconnectHeld = false;
-        }
-        co_await QCoro::sleepFor(1ms);
-        if (!self) {
-            co_return;
-        }
-        if (disconnectFailure) {
-            std::rethrow_exception(disconnectFailure);
-        }
-        stats = VpnStats();
-        post(QStringLiteral("disconnected"));
-    }
-
-    VpnStats getStats() const override { return stats; }
-
-    // Lets a held start finish as scripted now.
-    void release(Start outcome) {
-        start = outcome;
-        ++m_releases;
-    }
-    void releaseDisconnect() { ++m_disconnectReleases; }
-    void sendText(const QString &text) { post(text); }
-    void sendError(std::exception_ptr error) {
-        QMetaObject::invokeMethod(
-            this, [this, error] { emit stateError(error); }, Qt::QueuedConnection);
-    }
-
-private:
-    void post(const QString &text) {
-        QMetaObject::invokeMethod(
-            this, [this, text] { emit stateText(text); }, Qt::QueuedConnection);
-    }
-    int m_generation = 0;
-    int m_releases = 0;
-    int m_disconnectReleases = 0;
-};
 
 // A task running on while the test goes on.
 struct Running {

@@ -30,22 +30,24 @@ QString AuthStatus::errorText() const {
 const NotifierProvider<AuthNotifier> authNotifierProvider{
     "authNotifier", [] { return std::make_unique<AuthNotifier>(); }};
 
+// Reset, not just invalidated: a reload keeps showing its previous data, and
+// after a sign-out or a sign-in that data is another account's.
 void AuthNotifier::invalidateAccount(Ref ref) {
-    ref.invalidate(authTokenProvider);
-    ref.invalidate(meProvider);
-    ref.invalidate(currentSubscriptionProvider);
-    ref.invalidate(telegramBindStatusProvider);
-    ref.invalidate(balanceProvider);
-    ref.invalidate(currentVpnAccessProvider);
-    ref.invalidate(vpnExportProvider);
+    ref.reset(authTokenProvider);
+    ref.reset(meProvider);
+    ref.reset(currentSubscriptionProvider);
+    ref.reset(telegramBindStatusProvider);
+    ref.reset(balanceProvider);
+    ref.reset(currentVpnAccessProvider);
+    ref.reset(vpnExportProvider);
     // Kept-alive reads of the account outside the core ones: without these
     // the next user would see the previous one's referral code, partner
     // balances, traffic and targeted ad.
-    ref.invalidate(currentAdProvider);
-    ref.invalidate(referralStatsProvider);
-    ref.invalidate(partnerMeProvider);
+    ref.reset(currentAdProvider);
+    ref.reset(referralStatsProvider);
+    ref.reset(partnerMeProvider);
     for (const int days : kTrafficStatsPeriods) {
-        ref.invalidate(trafficStatsProvider(days));
+        ref.reset(trafficStatsProvider(days));
     }
 }
 

@@ -32,10 +32,10 @@ qint64 nowMicroseconds() {
 }  // namespace
 
 ConnectionDoctorViewModel::ConnectionDoctorViewModel(QObject *parent)
-    : ToolScreenViewModel(parent) {
-    connect(this, &ToolScreenViewModel::textsChanged, this,
+    : AppViewModel(parent) {
+    connect(this, &AppViewModel::textsChanged, this,
             &ConnectionDoctorViewModel::stateChanged);
-    connect(this, &ToolScreenViewModel::textsChanged, this,
+    connect(this, &AppViewModel::textsChanged, this,
             &ConnectionDoctorViewModel::resultsChanged);
 }
 

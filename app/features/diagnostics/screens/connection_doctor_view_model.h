@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "core/container/provider_container.h"
-#include "features/diagnostics/screens/tool_screen_view_model.h"
+#include "shared/view_models/app_view_model.h"
 
 namespace corvane {
 
@@ -28,7 +28,7 @@ class HttpCancelToken;
 //   runChecks() reconnect() chooseRegion() copyReport() openSupport()
 //   openLeakTest() openSpeedTest()
 //   report()                                the report text (redacted)
-class ConnectionDoctorViewModel : public corvane::ToolScreenViewModel {
+class ConnectionDoctorViewModel : public corvane::AppViewModel {
     Q_OBJECT
     QML_ELEMENT
 

@@ -9,8 +9,8 @@
 
 namespace corvane {
 
-LeakTestViewModel::LeakTestViewModel(QObject *parent) : ToolScreenViewModel(parent) {
-    connect(this, &ToolScreenViewModel::textsChanged, this, &LeakTestViewModel::changed);
+LeakTestViewModel::LeakTestViewModel(QObject *parent) : AppViewModel(parent) {
+    connect(this, &AppViewModel::textsChanged, this, &LeakTestViewModel::changed);
 }
 
 std::optional<QString> LeakTestViewModel::text(const char *key) const {

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "core/json/ordered_json.h"
-#include "features/diagnostics/screens/tool_screen_view_model.h"
+#include "shared/view_models/app_view_model.h"
 
 namespace corvane {
 
@@ -16,7 +16,7 @@ namespace corvane {
 //   symbol, headline, subline          the verdict card
 //   ipValue, vpnDetected, country, isp, ipv6Leak, tor   the rows (texts)
 //   runTest()
-class LeakTestViewModel : public corvane::ToolScreenViewModel {
+class LeakTestViewModel : public corvane::AppViewModel {
     Q_OBJECT
     QML_ELEMENT
 

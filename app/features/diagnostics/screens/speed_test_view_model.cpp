@@ -13,8 +13,8 @@
 
 namespace corvane {
 
-SpeedTestViewModel::SpeedTestViewModel(QObject *parent) : ToolScreenViewModel(parent) {
-    connect(this, &ToolScreenViewModel::textsChanged, this, &SpeedTestViewModel::changed);
+SpeedTestViewModel::SpeedTestViewModel(QObject *parent) : AppViewModel(parent) {
+    connect(this, &AppViewModel::textsChanged, this, &SpeedTestViewModel::changed);
 }
 
 SpeedTestViewModel::~SpeedTestViewModel() {

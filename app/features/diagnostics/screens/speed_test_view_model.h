@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "features/diagnostics/models/speed_test_math.h"
-#include "features/diagnostics/screens/tool_screen_view_model.h"
+#include "shared/view_models/app_view_model.h"
 
 namespace corvane {
 
@@ -23,7 +23,7 @@ class HttpCancelToken;
 //   hasFirst, firstSpeed, firstPing, firstLabel, firstWithVpn; the same for second
 //   hasComparison, speedChange, speedSlow, pingDelta, rating
 //   runTest()
-class SpeedTestViewModel : public corvane::ToolScreenViewModel {
+class SpeedTestViewModel : public corvane::AppViewModel {
     Q_OBJECT
     QML_ELEMENT
 

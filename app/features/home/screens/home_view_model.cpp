@@ -72,7 +72,7 @@ struct HomeViewModel::Snapshot {
 };
 
 HomeViewModel::HomeViewModel(QObject *parent)
-    : TabViewModel(parent), m_shown(std::make_unique<Snapshot>()) {
+    : AppViewModel(parent), m_shown(std::make_unique<Snapshot>()) {
     m_shown->upload = formatByteCount(0);
     m_shown->download = formatByteCount(0);
     m_shown->duration = formatSessionDuration(0);

@@ -5,7 +5,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
-#include "features/home/screens/tab_view_model.h"
+#include "shared/view_models/app_view_model.h"
 
 namespace corvane {
 
@@ -39,7 +39,7 @@ namespace corvane {
 //                           regions, release, ad); the screen calls it once
 //                           its first frame is out, so a start draws home
 //                           before any request goes out
-class HomeViewModel : public corvane::TabViewModel {
+class HomeViewModel : public corvane::AppViewModel {
     Q_OBJECT
     QML_ELEMENT
 

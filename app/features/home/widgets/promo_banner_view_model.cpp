@@ -23,7 +23,7 @@ QCoro::Task<void> reportImpression(std::shared_ptr<VpnApiService> api, qint64 ad
 
 }  // namespace
 
-PromoBannerViewModel::PromoBannerViewModel(QObject *parent) : TabViewModel(parent) {}
+PromoBannerViewModel::PromoBannerViewModel(QObject *parent) : AppViewModel(parent) {}
 
 void PromoBannerViewModel::setAd(const QVariantMap &ad) {
     if (ad == m_ad) {

@@ -3,7 +3,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
-#include "features/home/screens/tab_view_model.h"
+#include "shared/view_models/app_view_model.h"
 
 namespace corvane {
 
@@ -19,7 +19,7 @@ namespace corvane {
 //   dismissed     the close icon was used
 //   shown()       the banner's first frame is out: sends the impression once
 //   dismiss(), openLink()   the close icon and the call to action
-class PromoBannerViewModel : public corvane::TabViewModel {
+class PromoBannerViewModel : public corvane::AppViewModel {
     Q_OBJECT
     QML_ELEMENT
 

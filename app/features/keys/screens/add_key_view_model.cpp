@@ -21,9 +21,9 @@ QVariantMap previewRow(const QString &label, const QString &value) {
 
 }  // namespace
 
-AddKeyViewModel::AddKeyViewModel(QObject *parent) : KeysScreenViewModel(parent) {
+AddKeyViewModel::AddKeyViewModel(QObject *parent) : AppViewModel(parent) {
     // The preview's row labels are texts of the active language.
-    connect(this, &KeysScreenViewModel::textsChanged, this, &AddKeyViewModel::previewChanged);
+    connect(this, &AppViewModel::textsChanged, this, &AddKeyViewModel::previewChanged);
     connect(this, &AddKeyViewModel::parsedChanged, this, &AddKeyViewModel::previewChanged);
 }
 

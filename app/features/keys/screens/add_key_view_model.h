@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "features/keys/models/external_vpn_key.h"
-#include "features/keys/screens/keys_screen_view_model.h"
+#include "shared/view_models/app_view_model.h"
 
 namespace corvane {
 
@@ -23,7 +23,7 @@ namespace corvane {
 //   saving         Save runs: the button shows a spinner
 //   canSave        hasKey and not saving
 //   pasteFromClipboard(), scanQr(), save()
-class AddKeyViewModel : public corvane::KeysScreenViewModel {
+class AddKeyViewModel : public corvane::AppViewModel {
     Q_OBJECT
     QML_ELEMENT
 

@@ -17,7 +17,7 @@
 namespace corvane {
 
 KeysListViewModel::KeysListViewModel(QObject *parent)
-    : KeysScreenViewModel(parent), m_model(new KeysListModel(this)) {}
+    : AppViewModel(parent), m_model(new KeysListModel(this)) {}
 
 KeysListViewModel::~KeysListViewModel() = default;
 

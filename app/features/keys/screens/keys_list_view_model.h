@@ -5,7 +5,7 @@
 
 #include "core/container/provider_container.h"
 #include "features/keys/models/external_vpn_key.h"
-#include "features/keys/screens/keys_screen_view_model.h"
+#include "shared/view_models/app_view_model.h"
 
 namespace corvane {
 
@@ -26,7 +26,7 @@ class KeysListModel;
 //   addKey(), refresh(), connectKey(id), disconnect(), renameKey(id),
 //   deleteKey(id), copyUri(id)
 // Every change to the store is followed by a reload of the key list.
-class KeysListViewModel : public corvane::KeysScreenViewModel {
+class KeysListViewModel : public corvane::AppViewModel {
     Q_OBJECT
     QML_ELEMENT
 

@@ -36,7 +36,7 @@ bool QrNoticeFilter::shouldNotify(const QString &text, qint64 nowMs) {
     return true;
 }
 
-QrScanViewModel::QrScanViewModel(QObject *parent) : KeysScreenViewModel(parent) {
+QrScanViewModel::QrScanViewModel(QObject *parent) : AppViewModel(parent) {
     m_clock.start();
 }
 

@@ -8,7 +8,7 @@
 #include <QVariantList>
 #include <optional>
 
-#include "features/keys/screens/keys_screen_view_model.h"
+#include "shared/view_models/app_view_model.h"
 
 namespace corvane {
 
@@ -46,7 +46,7 @@ private:
 //   toggleTorch(), switchCamera(), chooseFile(), readFile(url),
 //   readDropped(urls), readClipboard()
 //   onDetect(texts)     the codes read from one picture
-class QrScanViewModel : public corvane::KeysScreenViewModel {
+class QrScanViewModel : public corvane::AppViewModel {
     Q_OBJECT
     QML_ELEMENT
 

@@ -19,7 +19,7 @@ QString ui(const char *source) {
 
 }  // namespace
 
-NewsViewModel::NewsViewModel(QObject *parent) : TabViewModel(parent) {}
+NewsViewModel::NewsViewModel(QObject *parent) : AppViewModel(parent) {}
 
 void NewsViewModel::attached() {
     follow(newsListProvider, [this] { read(); });

@@ -3,7 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QVariantList>
 
-#include "features/home/screens/tab_view_model.h"
+#include "shared/view_models/app_view_model.h"
 
 namespace corvane {
 
@@ -21,7 +21,7 @@ namespace corvane {
 //                tg; anything else, and a failure, is ignored
 // The list is loaded once per run of the application; only a pull loads it
 // again.
-class NewsViewModel : public corvane::TabViewModel {
+class NewsViewModel : public corvane::AppViewModel {
     Q_OBJECT
     QML_ELEMENT
 

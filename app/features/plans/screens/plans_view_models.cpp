@@ -22,7 +22,7 @@ namespace corvane {
 // ---------------------------------------------------------------------------
 // Plans
 
-PlansViewModel::PlansViewModel(QObject *parent) : AccountViewModel(parent) {}
+PlansViewModel::PlansViewModel(QObject *parent) : AppViewModel(parent) {}
 
 PlansViewModel::~PlansViewModel() = default;
 
@@ -112,7 +112,7 @@ void PlansViewModel::pay() {
 // ---------------------------------------------------------------------------
 // Promo code
 
-PromoCodeViewModel::PromoCodeViewModel(QObject *parent) : AccountViewModel(parent) {}
+PromoCodeViewModel::PromoCodeViewModel(QObject *parent) : AppViewModel(parent) {}
 
 PromoCodeViewModel::~PromoCodeViewModel() = default;
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "core/json/ordered_json.h"
-#include "features/profile/screens/account_view_model.h"
+#include "shared/view_models/app_view_model.h"
 
 namespace corvane {
 
@@ -18,7 +18,7 @@ namespace corvane {
 //                       plans only, in the service's order
 //   selectedId          the plan tapped last (-1: none); select(id)
 //   busy, canPay, buttonText   the pay button; pay() opens the bot
-class PlansViewModel : public corvane::AccountViewModel {
+class PlansViewModel : public corvane::AppViewModel {
     Q_OBJECT
     QML_ELEMENT
 
@@ -70,7 +70,7 @@ private:
 //   submit()            checks the code, or redeems a checked one
 // A redeemed code reloads the account reads and closes the screen with
 // the result true.
-class PromoCodeViewModel : public corvane::AccountViewModel {
+class PromoCodeViewModel : public corvane::AppViewModel {
     Q_OBJECT
     QML_ELEMENT
 

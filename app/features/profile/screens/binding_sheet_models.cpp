@@ -15,7 +15,7 @@ namespace corvane {
 // ---------------------------------------------------------------------------
 // Telegram
 
-TelegramBindSheetModel::TelegramBindSheetModel(QObject *parent) : AccountViewModel(parent) {}
+TelegramBindSheetModel::TelegramBindSheetModel(QObject *parent) : AppViewModel(parent) {}
 
 TelegramBindSheetModel::~TelegramBindSheetModel() = default;
 
@@ -206,7 +206,7 @@ QCoro::Task<void> TelegramBindSheetModel::runUnlink() {
 // ---------------------------------------------------------------------------
 // E-mail
 
-EmailBindingSheetModel::EmailBindingSheetModel(QObject *parent) : AccountViewModel(parent) {}
+EmailBindingSheetModel::EmailBindingSheetModel(QObject *parent) : AppViewModel(parent) {}
 
 EmailBindingSheetModel::~EmailBindingSheetModel() = default;
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "core/api/telegram_bind_models.h"
-#include "features/profile/screens/account_view_model.h"
+#include "shared/view_models/app_view_model.h"
 
 namespace corvane {
 
@@ -22,7 +22,7 @@ namespace corvane {
 //                       once the user asked to open the bot
 //   boundName           "Привязан: " + the Telegram name
 //   openBot(), check(), unlink(), copyCode()
-class TelegramBindSheetModel : public corvane::AccountViewModel {
+class TelegramBindSheetModel : public corvane::AppViewModel {
     Q_OBJECT
     QML_ELEMENT
 
@@ -89,7 +89,7 @@ private:
 //   submit()            sends the code, or confirms it
 //   changeEmail()       back to the address, the code emptied
 //   close()             closes the sheet
-class EmailBindingSheetModel : public corvane::AccountViewModel {
+class EmailBindingSheetModel : public corvane::AppViewModel {
     Q_OBJECT
     QML_ELEMENT
 

@@ -43,7 +43,7 @@ bool recoverable(const AsyncValue<T> &state) {
 
 }  // namespace
 
-ProfileViewModel::ProfileViewModel(QObject *parent) : AccountViewModel(parent) {}
+ProfileViewModel::ProfileViewModel(QObject *parent) : AppViewModel(parent) {}
 
 ProfileViewModel::~ProfileViewModel() = default;
 

@@ -3,7 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <optional>
 
-#include "features/profile/screens/account_view_model.h"
+#include "shared/view_models/app_view_model.h"
 
 namespace corvane {
 
@@ -28,7 +28,7 @@ namespace corvane {
 //   openPrivacyPolicy(), openEmailSheet(), openTelegramSheet(), signOut()
 // Failed reads that may pass by themselves are read again once after the
 // screen opened and every time the tunnel comes up.
-class ProfileViewModel : public corvane::AccountViewModel {
+class ProfileViewModel : public corvane::AppViewModel {
     Q_OBJECT
     QML_ELEMENT
 

@@ -23,7 +23,7 @@ QString textOf(const JsonObject &object, const char *key, const QString &fallbac
 
 }  // namespace
 
-QrShareViewModel::QrShareViewModel(QObject *parent) : KeysScreenViewModel(parent) {}
+QrShareViewModel::QrShareViewModel(QObject *parent) : AppViewModel(parent) {}
 
 QrShareViewModel::~QrShareViewModel() = default;
 

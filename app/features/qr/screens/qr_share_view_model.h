@@ -5,7 +5,7 @@
 
 #include "core/container/provider_container.h"
 #include "core/json/ordered_json.h"
-#include "features/keys/screens/keys_screen_view_model.h"
+#include "shared/view_models/app_view_model.h"
 
 namespace corvane {
 
@@ -25,7 +25,7 @@ namespace corvane {
 //   expiresText    the date ("5.03.2025"), or empty for no expiry line
 //   uriText        the URI as shown (at most 60 characters and "...")
 //   copyUri(), copyLink()
-class QrShareViewModel : public corvane::KeysScreenViewModel {
+class QrShareViewModel : public corvane::AppViewModel {
     Q_OBJECT
     QML_ELEMENT
 

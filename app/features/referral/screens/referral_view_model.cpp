@@ -41,7 +41,7 @@ QVariantMap figure(const QString &value, const QString &label, const char *color
 
 }  // namespace
 
-ReferralViewModel::ReferralViewModel(QObject *parent) : AccountViewModel(parent) {}
+ReferralViewModel::ReferralViewModel(QObject *parent) : AppViewModel(parent) {}
 
 ReferralViewModel::~ReferralViewModel() = default;
 

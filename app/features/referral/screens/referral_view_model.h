@@ -3,7 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QVariantList>
 
-#include "features/profile/screens/account_view_model.h"
+#include "shared/view_models/app_view_model.h"
 
 namespace corvane {
 
@@ -21,7 +21,7 @@ namespace corvane {
 //     icon}]), dashboardText; refreshing / partnerError (a reload failed:
 //     the view stays, with the error and retryPartner()); refreshPartner()
 //     for pull-to-refresh; openDashboard()
-class ReferralViewModel : public corvane::AccountViewModel {
+class ReferralViewModel : public corvane::AppViewModel {
     Q_OBJECT
     QML_ELEMENT
 

@@ -24,7 +24,7 @@ QString ui(const char *source) {
 
 }  // namespace
 
-RegionsViewModel::RegionsViewModel(QObject *parent) : TabViewModel(parent) {}
+RegionsViewModel::RegionsViewModel(QObject *parent) : AppViewModel(parent) {}
 
 void RegionsViewModel::attached() {
     follow(regionsWithPingProvider, [this] { rebuildSoon(); });

@@ -4,7 +4,7 @@
 #include <QVariantList>
 #include <optional>
 
-#include "features/home/screens/tab_view_model.h"
+#include "shared/view_models/app_view_model.h"
 
 namespace corvane {
 
@@ -27,7 +27,7 @@ namespace corvane {
 //   buttonText     its caption
 //   refreshing     a refresh runs
 //   selectAuto(), selectRegion(id), connectPressed(), refresh(), clearQuery()
-class RegionsViewModel : public corvane::TabViewModel {
+class RegionsViewModel : public corvane::AppViewModel {
     Q_OBJECT
     QML_ELEMENT
 

@@ -30,7 +30,7 @@ void failureFor4Seconds(ProviderContainer *providers, const QString &text) {
 // --- list -----------------------------------------------------------------
 
 SupportListViewModel::SupportListViewModel(QObject *parent)
-    : ToolScreenViewModel(parent), m_clock([] { return QDateTime::currentDateTime(); }) {}
+    : AppViewModel(parent), m_clock([] { return QDateTime::currentDateTime(); }) {}
 
 void SupportListViewModel::attached() {
     m_subscription = container()->listenChanges(ticketListProvider, [this] { emit changed(); });
@@ -112,7 +112,7 @@ QCoro::Task<void> SupportListViewModel::createTicketTask() {
 
 // --- new ticket -----------------------------------------------------------
 
-SupportNewViewModel::SupportNewViewModel(QObject *parent) : ToolScreenViewModel(parent) {}
+SupportNewViewModel::SupportNewViewModel(QObject *parent) : AppViewModel(parent) {}
 
 void SupportNewViewModel::attached() {
     m_listSubscription = container()->listenChanges(ticketListProvider, [] {});
@@ -206,7 +206,7 @@ QCoro::Task<void> SupportNewViewModel::sendTask(QString subject, QString descrip
 
 // --- thread ---------------------------------------------------------------
 
-SupportThreadViewModel::SupportThreadViewModel(QObject *parent) : ToolScreenViewModel(parent) {}
+SupportThreadViewModel::SupportThreadViewModel(QObject *parent) : AppViewModel(parent) {}
 
 void SupportThreadViewModel::attached() {
     follow();

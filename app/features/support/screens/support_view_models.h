@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "core/container/provider_container.h"
-#include "features/diagnostics/screens/tool_screen_view_model.h"
+#include "shared/view_models/app_view_model.h"
 
 namespace corvane {
 
@@ -21,7 +21,7 @@ class TicketThreadNotifier;
 //              priorityTone, date}])
 //   reload(), openTicket(id), createTicket() (the form; the list loads
 //   again when it returns)
-class SupportListViewModel : public corvane::ToolScreenViewModel {
+class SupportListViewModel : public corvane::AppViewModel {
     Q_OBJECT
     QML_ELEMENT
 
@@ -67,7 +67,7 @@ private:
 //   app; subject, description, priority ("low", "normal", "high", "urgent")
 //   subjectError, descriptionError; busy
 //   send()
-class SupportNewViewModel : public corvane::ToolScreenViewModel {
+class SupportNewViewModel : public corvane::AppViewModel {
     Q_OBJECT
     QML_ELEMENT
 
@@ -126,7 +126,7 @@ private:
 //   messages ([{body, isStaff, time}])
 //   draft (the reply field's text); sending
 //   send(), reload(); scrollToEnd() is emitted after every load and sent reply
-class SupportThreadViewModel : public corvane::ToolScreenViewModel {
+class SupportThreadViewModel : public corvane::AppViewModel {
     Q_OBJECT
     QML_ELEMENT
 

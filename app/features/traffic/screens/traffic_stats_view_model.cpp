@@ -10,8 +10,8 @@
 
 namespace corvane {
 
-TrafficStatsViewModel::TrafficStatsViewModel(QObject *parent) : ToolScreenViewModel(parent) {
-    connect(this, &ToolScreenViewModel::textsChanged, this, &TrafficStatsViewModel::changed);
+TrafficStatsViewModel::TrafficStatsViewModel(QObject *parent) : AppViewModel(parent) {
+    connect(this, &AppViewModel::textsChanged, this, &TrafficStatsViewModel::changed);
 }
 
 void TrafficStatsViewModel::attached() {

@@ -3,7 +3,7 @@
 #include <QVariantList>
 
 #include "core/container/provider_container.h"
-#include "features/diagnostics/screens/tool_screen_view_model.h"
+#include "shared/view_models/app_view_model.h"
 
 namespace corvane {
 
@@ -18,7 +18,7 @@ namespace corvane {
 //   hasData, downloadText, uploadText, totalText, hasDays
 //   days ([{label, fraction, value}])
 //   selectPeriod(days), refresh()
-class TrafficStatsViewModel : public corvane::ToolScreenViewModel {
+class TrafficStatsViewModel : public corvane::AppViewModel {
     Q_OBJECT
     QML_ELEMENT
 

@@ -22,7 +22,7 @@ bool openReleaseDownload(LinkOpener &opener, const JsonObject &release) {
     }
 }
 
-AppUpdateTileViewModel::AppUpdateTileViewModel(QObject *parent) : TabViewModel(parent) {}
+AppUpdateTileViewModel::AppUpdateTileViewModel(QObject *parent) : AppViewModel(parent) {}
 
 void AppUpdateTileViewModel::attached() {
     follow(installedPackageProvider, [this] { emit releaseChanged(); });

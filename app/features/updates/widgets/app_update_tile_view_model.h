@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "core/json/ordered_json.h"
-#include "features/home/screens/tab_view_model.h"
+#include "shared/view_models/app_view_model.h"
 
 namespace corvane {
 
@@ -28,7 +28,7 @@ bool openReleaseDownload(LinkOpener &opener, const JsonObject &release);
 //                     download; empty for none
 //   busy              a check runs (the button shows a ring, disabled)
 //   check(), download()
-class AppUpdateTileViewModel : public corvane::TabViewModel {
+class AppUpdateTileViewModel : public corvane::AppViewModel {
     Q_OBJECT
     QML_ELEMENT
 
