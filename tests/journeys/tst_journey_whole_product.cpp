@@ -434,7 +434,7 @@ void JourneyWholeProductTest::fromFirstStartToSignOut() {
     const QString accessToken = journey.storedValue(QStringLiteral("access_token")).value_or("");
     QVERIFY(!accessToken.isEmpty());
     fake::DemoWorld::Account *account = nullptr;
-    for (qint64 id = fake::DemoWorld::partnerUserId() + 1; id < 100 && !account; ++id) {
+    for (qint64 id = fake::DemoWorld::partnerUserId() + 1; id < 1000 && !account; ++id) {
         fake::DemoWorld::Account *candidate = journey.service().service.world().account(id);
         if (candidate != nullptr && candidate->email == kEmail) {
             account = candidate;
@@ -501,6 +501,16 @@ void JourneyWholeProductTest::fromFirstStartToSignOut() {
     JOURNEY_VERIFY(journey, journey.click(QStringLiteral("addKeySave")));
     JOURNEY_VERIFY(journey, journey.waitForLocation(QStringLiteral("/keys")));
     JOURNEY_VERIFY(journey, showsText(journey, "keyCardName", "Other Provider"));
+    // While the region's connection is up, every card offers Disconnect:
+    // the user ends it first, then connects through the key.
+    JOURNEY_VERIFY(journey, journey.click(QStringLiteral("keyCardDisconnect")));
+    JOURNEY_VERIFY(journey, journey.waitUntil(
+                                [&] {
+                                    QQuickItem *connect = journey.findVisible("keyCardConnect");
+                                    return connect != nullptr && connect->isEnabled();
+                                },
+                                QStringLiteral("the card offers Connect"), kConnectTimeoutMs));
+    QVERIFY(!isConnected(journey));
     JOURNEY_VERIFY(journey, journey.click(QStringLiteral("keyCardConnect")));
     JOURNEY_VERIFY(journey, journey.waitForLocation(QStringLiteral("/home"), kConnectTimeoutMs));
     JOURNEY_VERIFY(
@@ -552,7 +562,7 @@ void JourneyWholeProductTest::fromFirstStartToSignOut() {
     JOURNEY_VERIFY(journey, journey.click(QStringLiteral("appBarBack")));
     JOURNEY_VERIFY(journey, journey.waitForLocation(QStringLiteral("/profile")));
     // The check sees English where it is: the profile before the switch.
-    QVERIFY2(englishShown(journey, m_english).contains(QStringLiteral("Language")),
+    QVERIFY2(englishShown(journey, m_english).contains(QStringLiteral("Connection Doctor")),
              qPrintable(englishShown(journey, m_english).join(QStringLiteral(" | "))));
     JOURNEY_VERIFY(journey, journey.scrollIntoView(QStringLiteral("languageRow")));
     JOURNEY_VERIFY(journey, journey.clickAccessible(QAccessible::Button, "Language"));
