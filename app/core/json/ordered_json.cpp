@@ -648,6 +648,10 @@ QByteArray toCompactJson(const JsonObject &value) {
     return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
 }
 
+void appendJsonString(std::string &out, const QString &text) {
+    writeString(out, text);
+}
+
 JsonValue parseJson(const QByteArray &text) {
     return Parser(text).parseDocument();
 }
