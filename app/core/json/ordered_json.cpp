@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/errors/errors.h"
+#include "core/json/json_string_writer.h"
 
 namespace corvane {
 

@@ -10,7 +10,6 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace corvane {
@@ -133,10 +132,6 @@ inline bool JsonObject::isEmpty() const {
 // text written as they are.
 QByteArray toCompactJson(const JsonValue &value);
 QByteArray toCompactJson(const JsonObject &value);
-
-// Appends text as a JSON string, quoted and escaped as toCompactJson writes
-// it; for writers that build a large document directly.
-void appendJsonString(std::string &out, const QString &text);
 
 // Reads JSON text, keeping the order of object members. A malformed text
 // raises FormatError. Integers that fit in 64 bits stay integers.

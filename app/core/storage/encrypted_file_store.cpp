@@ -12,7 +12,7 @@
 #include <string>
 
 #include "core/errors/errors.h"
-#include "core/json/ordered_json.h"
+#include "core/json/json_string_writer.h"
 #include "core/logging/log.h"
 
 namespace corvane {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/errors/errors.h"
+#include "core/json/json_string_writer.h"
 #include "core/json/ordered_json.h"
 
 namespace corvane {

@@ -76,7 +76,10 @@ QCoro::Task<QList<ExternalVpnKey>> KeyStorageService::current() {
     // the same data pointer and length mean the very same text.
     if (m_snapshot && m_snapshot->stored.constData() == stored.constData() &&
         m_snapshot->stored.size() == stored.size()) {
-        co_return m_snapshot->keys;
+        // A named copy: GCC 12 moves from a member named in co_return,
+        // which would empty the kept list.
+        QList<ExternalVpnKey> kept = m_snapshot->keys;
+        co_return kept;
     }
     QList<ExternalVpnKey> keys = decodeKeyList(stored);
     m_snapshot = Snapshot{std::move(stored), keys};
