@@ -222,6 +222,25 @@ void writeString(std::string &out, const QString &text) {
     const char16_t *data = reinterpret_cast<const char16_t *>(text.constData());
     const qsizetype length = text.size();
     for (qsizetype i = 0; i < length; ++i) {
+        // Runs of printable ASCII, most of any text, are copied in one go:
+        // the stored key list runs into megabytes.
+        qsizetype runEnd = i;
+        while (runEnd < length && data[runEnd] >= 0x20 && data[runEnd] < 0x80 &&
+               data[runEnd] != '"' && data[runEnd] != '\\') {
+            ++runEnd;
+        }
+        if (runEnd > i) {
+            const size_t start = out.size();
+            out.resize(start + size_t(runEnd - i));
+            char *to = out.data() + start;
+            for (qsizetype k = i; k < runEnd; ++k) {
+                *to++ = static_cast<char>(data[k]);
+            }
+            i = runEnd;
+            if (i == length) {
+                break;
+            }
+        }
         const char16_t unit = data[i];
         if (unit >= 0x80) {
             char32_t code = unit;

@@ -387,8 +387,8 @@ void TestKeyScreens::storeChangesReachTheListAsOneRow() {
 
     screens.store->setWriteFailure(QStringLiteral("disk full"));
     rename(model->keys().at(2).id, QStringLiteral("Not saved"));
-    QTRY_COMPARE(screens.takeSnack(),
-                 QStringLiteral("failure: Could not save: Bad state: disk full"));
+    QTRY_VERIFY(screens.container.read(snackBarServiceProvider)->isShowing());
+    QCOMPARE(screens.takeSnack(), QStringLiteral("failure: Could not save: Bad state: disk full"));
     QTest::qWait(20);
     QCOMPARE(model->keys().at(2).name, QStringLiteral("Oldest"));
     QCOMPARE(changes.size(), 1);
