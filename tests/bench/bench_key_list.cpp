@@ -1,20 +1,24 @@
 // 10,000 imported keys: the key list's load (the encrypted store read and
 // decrypted, the records decoded and sorted, the list model filled) and one
-// add, rename and delete (each a read-modify-write of the whole stored list
-// followed by the list's reload). The list view makes delegates only for
+// add, rename and delete (each the change applied to the service's list,
+// the whole list written and encrypted, and the list's reload applying the
+// difference to its model). The list view makes delegates only for
 // the rows on screen, so its first frame adds a constant on top of these.
 // Run with --benchmark_repetitions=5 --benchmark_report_aggregates_only for
-// medians; "bytes_per_key" is the heap the list model holds per loaded key.
+// medians; "bytes_per_key" is the heap held per key once the list is loaded
+// (store, service and model together).
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "core/storage/encrypted_file_store.h"
 #include "core/storage/store_key_source.h"
 #include "features/keys/screens/keys_list_model.h"
+#include "features/keys/services/key_list_codec.h"
 #include "features/keys/services/key_storage_service.h"
 #include "features/keys/services/vpn_key_parser.h"
 
@@ -99,18 +103,54 @@ void BM_KeyListLoad10k(benchmark::State &state) {
         model.setKeys(finish(storage->loadAll()));
         benchmark::DoNotOptimize(model.rowCount());
     }
-    // Heap held by the loaded list in its model (the list returned by the
-    // load is dropped once the model has its copy).
-    std::shared_ptr<KeyStorageService> storage = file.service();
-    finish(storage->loadAll());  // the store's own copy of the file, outside the count
+    // Heap held once the list is on screen: the store's decrypted text, the
+    // service's decoded list and the model's rows (which share that list).
+    // "list_bytes_per_key" is the decoded records alone.
     const qint64 before = heapInUse();
+    auto storage = std::make_unique<std::shared_ptr<KeyStorageService>>(file.service());
     auto *model = new KeysListModel;
-    model->setKeys(finish(storage->loadAll()));
+    model->setKeys(finish((*storage)->loadAll()));
     const qint64 after = heapInUse();
     state.counters["bytes_per_key"] = double(after - before) / kKeys;
+    const QString stored = QString::fromUtf8(encodeKeyList(finish((*storage)->loadAll())));
+    const qint64 beforeList = heapInUse();
+    auto *decoded = new QList<ExternalVpnKey>(decodeKeyList(stored));
+    state.counters["list_bytes_per_key"] = double(heapInUse() - beforeList) / kKeys;
+    delete decoded;
     delete model;
 }
 BENCHMARK(BM_KeyListLoad10k)->Unit(benchmark::kMillisecond);
+
+// The parts of a change, to see where its time goes: the list's JSON
+// written, the same read back, and the secure store's encrypted atomic
+// write of it (its JSON, the encryption, the file and its sync to disk).
+void BM_KeyListEncode10k(benchmark::State &state) {
+    const QList<ExternalVpnKey> keys = finish(storeFile().service()->loadAll());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(encodeKeyList(keys));
+    }
+}
+BENCHMARK(BM_KeyListEncode10k)->Unit(benchmark::kMillisecond);
+
+void BM_KeyListDecode10k(benchmark::State &state) {
+    const QString stored =
+        QString::fromUtf8(encodeKeyList(finish(storeFile().service()->loadAll())));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(decodeKeyList(stored));
+    }
+}
+BENCHMARK(BM_KeyListDecode10k)->Unit(benchmark::kMillisecond);
+
+void BM_KeyStoreWrite10k(benchmark::State &state) {
+    KeyStoreFile &file = storeFile();
+    auto store = std::make_shared<EncryptedFileStore>(
+        file.dir.filePath(QStringLiteral("secure_store.bin")), file.keySource);
+    const QString stored = *finish(store->read(QStringLiteral("corvane.external_keys.v1")));
+    for (auto _ : state) {
+        finish(store->write(QStringLiteral("corvane.external_keys.v1"), stored));
+    }
+}
+BENCHMARK(BM_KeyStoreWrite10k)->Unit(benchmark::kMillisecond);
 
 // One change as the screens make it: the store's read-modify-write, then
 // the list reloads and applies the difference to its model.

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/errors/errors.h"
+#include "core/json/json_string_writer.h"
 
 namespace corvane {
 
@@ -199,29 +200,37 @@ void put(std::string &out, const QByteArray &text) {
     out.append(text.constData(), static_cast<size_t>(text.size()));
 }
 
-void appendUtf8(std::string &out, char32_t code) {
-    if (code < 0x800) {
-        put(out, static_cast<char>(0xC0 | (code >> 6)));
-        put(out, static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-        put(out, static_cast<char>(0xE0 | (code >> 12)));
-        put(out, static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        put(out, static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-        put(out, static_cast<char>(0xF0 | (code >> 18)));
-        put(out, static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-        put(out, static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        put(out, static_cast<char>(0x80 | (code & 0x3F)));
-    }
-}
-
+// Writes through a small buffer appended in chunks: a growing string's
+// per-character append is the whole cost of writing the stored key list,
+// whose megabytes of text are escaped twice (the list, then the store).
 void writeString(std::string &out, const QString &text) {
     static const char hex[] = "0123456789abcdef";
-    put(out, '"');
+    char buffer[4096];
+    char *to = buffer;
+    // Room for the longest piece written at once (a six-character escape)
+    // and the closing quote.
+    char *const limit = buffer + sizeof buffer - 8;
+    const auto escapeUnit = [&to](char16_t unit) {
+        *to++ = '\\';
+        *to++ = 'u';
+        *to++ = hex[(unit >> 12) & 0xF];
+        *to++ = hex[(unit >> 8) & 0xF];
+        *to++ = hex[(unit >> 4) & 0xF];
+        *to++ = hex[unit & 0xF];
+    };
+    *to++ = '"';
     const char16_t *data = reinterpret_cast<const char16_t *>(text.constData());
     const qsizetype length = text.size();
     for (qsizetype i = 0; i < length; ++i) {
+        if (to >= limit) {
+            out.append(buffer, size_t(to - buffer));
+            to = buffer;
+        }
         const char16_t unit = data[i];
+        if (unit >= 0x20 && unit < 0x80 && unit != '"' && unit != '\\') {
+            *to++ = static_cast<char>(unit);
+            continue;
+        }
         if (unit >= 0x80) {
             char32_t code = unit;
             if (QChar::isHighSurrogate(unit) && i + 1 < length &&
@@ -230,49 +239,54 @@ void writeString(std::string &out, const QString &text) {
                 ++i;
             } else if (QChar::isSurrogate(unit)) {
                 // A lone surrogate has no UTF-8 form; write it escaped.
-                put(out, "\\u");
-                put(out, hex[(unit >> 12) & 0xF]);
-                put(out, hex[(unit >> 8) & 0xF]);
-                put(out, hex[(unit >> 4) & 0xF]);
-                put(out, hex[unit & 0xF]);
+                escapeUnit(unit);
                 continue;
             }
-            appendUtf8(out, code);
+            if (code < 0x800) {
+                *to++ = static_cast<char>(0xC0 | (code >> 6));
+                *to++ = static_cast<char>(0x80 | (code & 0x3F));
+            } else if (code < 0x10000) {
+                *to++ = static_cast<char>(0xE0 | (code >> 12));
+                *to++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+                *to++ = static_cast<char>(0x80 | (code & 0x3F));
+            } else {
+                *to++ = static_cast<char>(0xF0 | (code >> 18));
+                *to++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+                *to++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+                *to++ = static_cast<char>(0x80 | (code & 0x3F));
+            }
             continue;
         }
+        *to++ = '\\';
         switch (unit) {
             case '"':
-                put(out, "\\\"");
+                *to++ = '"';
                 break;
             case '\\':
-                put(out, "\\\\");
+                *to++ = '\\';
                 break;
             case '\b':
-                put(out, "\\b");
+                *to++ = 'b';
                 break;
             case '\f':
-                put(out, "\\f");
+                *to++ = 'f';
                 break;
             case '\n':
-                put(out, "\\n");
+                *to++ = 'n';
                 break;
             case '\r':
-                put(out, "\\r");
+                *to++ = 'r';
                 break;
             case '\t':
-                put(out, "\\t");
+                *to++ = 't';
                 break;
             default:
-                if (unit < 0x20) {
-                    put(out, "\\u00");
-                    put(out, hex[unit >> 4]);
-                    put(out, hex[unit & 0xF]);
-                } else {
-                    put(out, static_cast<char>(unit));
-                }
+                --to;  // the backslash is part of the escape
+                escapeUnit(unit);
         }
     }
-    put(out, '"');
+    *to++ = '"';
+    out.append(buffer, size_t(to - buffer));
 }
 
 void writeDouble(std::string &out, double value) {
@@ -646,6 +660,10 @@ QByteArray toCompactJson(const JsonObject &value) {
     out.reserve(2048);
     writeObject(out, value);
     return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
+}
+
+void appendJsonString(std::string &out, const QString &text) {
+    writeString(out, text);
 }
 
 JsonValue parseJson(const QByteArray &text) {

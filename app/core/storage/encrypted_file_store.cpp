@@ -9,8 +9,10 @@
 #include <QJsonObject>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <string>
 
 #include "core/errors/errors.h"
+#include "core/json/json_string_writer.h"
 #include "core/logging/log.h"
 
 namespace corvane {
@@ -74,6 +76,30 @@ std::optional<QByteArray> decrypt(const QByteArray &file, const QByteArray &key)
     }
     plain.truncate(qsizetype(plainSize));
     return plain;
+}
+
+// JSON has no form for a lone UTF-16 surrogate that its readers take back;
+// it is stored as U+FFFD, as QJsonDocument writes it. The text is returned
+// untouched (not copied) when it has none, the usual case.
+QString withoutLoneSurrogates(const QString &text) {
+    const qsizetype length = text.size();
+    const QChar *data = text.constData();
+    QString cleaned;
+    for (qsizetype i = 0; i < length; ++i) {
+        if (!data[i].isSurrogate()) {
+            continue;
+        }
+        if (data[i].isHighSurrogate() && i + 1 < length && data[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (cleaned.isNull()) {
+            cleaned = text;
+            cleaned.detach();
+        }
+        cleaned[i] = QChar::ReplacementCharacter;
+    }
+    return cleaned.isNull() ? text : cleaned;
 }
 
 std::optional<QHash<QString, QString>> parseValues(const QByteArray &plain) {
@@ -212,26 +238,42 @@ QCoro::Task<void> EncryptedFileStore::store(QHash<QString, QString> values) {
 }
 
 void EncryptedFileStore::save(const QHash<QString, QString> &values) const {
-    QJsonObject object;
+    // The JSON object of strings is written directly: going through
+    // QJsonObject copies every value and costs more than the encryption
+    // once a value runs into megabytes (the imported keys).
+    size_t expected = 2;
     for (auto it = values.begin(); it != values.end(); ++it) {
-        object.insert(it.key(), it.value());
+        // Room for escapes and multi-byte characters, so the text holding
+        // the secrets is not moved (leaving copies behind) while it grows.
+        expected += size_t(it.key().size() + it.value().size()) * 3 + 6;
     }
-    QByteArray plain = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    std::string plain;
+    plain.reserve(expected);
+    plain.push_back('{');
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (it != values.begin()) {
+            plain.push_back(',');
+        }
+        appendJsonString(plain, withoutLoneSurrogates(it.key()));
+        plain.push_back(':');
+        appendJsonString(plain, withoutLoneSurrogates(it.value()));
+    }
+    plain.push_back('}');
 
     const QByteArray header = fileHeader(formatVersion);
     QByteArray nonce(nonceSize, Qt::Uninitialized);
     randombytes_buf(nonce.data(), size_t(nonce.size()));
-    QByteArray cipher(plain.size() + tagSize, Qt::Uninitialized);
+    QByteArray cipher(qsizetype(plain.size()) + tagSize, Qt::Uninitialized);
     unsigned long long cipherSize = 0;
     crypto_aead_xchacha20poly1305_ietf_encrypt(
         reinterpret_cast<unsigned char *>(cipher.data()), &cipherSize,
-        reinterpret_cast<const unsigned char *>(plain.constData()),
+        reinterpret_cast<const unsigned char *>(plain.data()),
         static_cast<unsigned long long>(plain.size()),
         reinterpret_cast<const unsigned char *>(header.constData()),
         static_cast<unsigned long long>(header.size()), nullptr,
         reinterpret_cast<const unsigned char *>(nonce.constData()),
         reinterpret_cast<const unsigned char *>(m_key.constData()));
-    wipe(plain);
+    sodium_memzero(plain.data(), plain.size());
     cipher.truncate(qsizetype(cipherSize));
 
     const QString folder = QFileInfo(m_filePath).absolutePath();

@@ -1,7 +1,10 @@
+#include <sodium.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
@@ -34,6 +37,27 @@ void writeBytes(const QString &path, const QByteArray &bytes) {
 QStringList asideFiles(const QString &storePath) {
     const QFileInfo info(storePath);
     return info.dir().entryList({info.fileName() + QStringLiteral(".unreadable-*")}, QDir::Files);
+}
+
+// A store file as the store's earlier writer made it: the values through
+// QJsonDocument's compact form, then encrypted the same way.
+QByteArray earlierStoreFile(const QJsonObject &values, const QByteArray &key) {
+    const QByteArray plain = QJsonDocument(values).toJson(QJsonDocument::Compact);
+    const QByteArray header("CVSS\x01", 5);
+    QByteArray nonce(crypto_aead_xchacha20poly1305_ietf_NPUBBYTES, Qt::Uninitialized);
+    randombytes_buf(nonce.data(), size_t(nonce.size()));
+    QByteArray cipher(plain.size() + crypto_aead_xchacha20poly1305_ietf_ABYTES, Qt::Uninitialized);
+    unsigned long long cipherSize = 0;
+    crypto_aead_xchacha20poly1305_ietf_encrypt(
+        reinterpret_cast<unsigned char *>(cipher.data()), &cipherSize,
+        reinterpret_cast<const unsigned char *>(plain.constData()),
+        static_cast<unsigned long long>(plain.size()),
+        reinterpret_cast<const unsigned char *>(header.constData()),
+        static_cast<unsigned long long>(header.size()), nullptr,
+        reinterpret_cast<const unsigned char *>(nonce.constData()),
+        reinterpret_cast<const unsigned char *>(key.constData()));
+    cipher.truncate(qsizetype(cipherSize));
+    return header + nonce + cipher;
 }
 
 }  // namespace
@@ -83,6 +107,64 @@ private slots:
         auto reopened = openStore();
         QCOMPARE(test::await(reopened->read("empty")), std::optional<QString>(QString()));
         QCOMPARE(test::await(reopened->read("text")), std::optional<QString>(value));
+    }
+
+    void awkwardTextsRoundTrip_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("expected");
+        const QString controls = QStringLiteral(
+            "a\x01"
+            "b\x1f\t\r\n\b\f");
+        QTest::newRow("control characters") << controls << controls;
+        const QString marks = QStringLiteral("/ \\/ \"\"\\\"");
+        QTest::newRow("slashes and quotes") << marks << marks;
+        const QString wide = QString::fromUtf8("\xF0\x9F\x98\x80 \xE2\x80\xA8 \xC3\xA9");
+        QTest::newRow("emoji, line separator, accent") << wide << wide;
+        const QString escapedJson = QStringLiteral("{\"k\":\"v\\\"w\\u00e9\"}");
+        QTest::newRow("JSON text") << escapedJson << escapedJson;
+        QTest::newRow("lone surrogate")
+            << (QStringLiteral("x") + QChar(0xD800) + QStringLiteral("y") + QChar(0xDC00))
+            << (QStringLiteral("x") + QChar(QChar::ReplacementCharacter) + QStringLiteral("y") +
+                QChar(QChar::ReplacementCharacter));
+    }
+
+    void awkwardTextsRoundTrip() {
+        QFETCH(QString, value);
+        QFETCH(QString, expected);
+        auto store = openStore();
+        test::await(store->write("text", value));
+        test::await(store->write(value, "as a name"));
+        store.reset();
+        auto reopened = openStore();
+        QCOMPARE(test::await(reopened->read("text")), std::optional<QString>(expected));
+        QCOMPARE(test::await(reopened->read(expected)), std::optional<QString>("as a name"));
+    }
+
+    // Files written before the store wrote its JSON itself still open, and
+    // keep every value through the next write.
+    void aFileOfTheEarlierWriterOpens() {
+        QVERIFY(sodium_init() >= 0);
+        QByteArray key(EncryptedFileStore::keySize, Qt::Uninitialized);
+        randombytes_buf(key.data(), size_t(key.size()));
+        test::await(m_keys->writeKey(key));
+        const QString keys = QStringLiteral("{\"k1\":{\"id\":\"k1\",\"name\":\"Ключ \\\"1\\\"\"}}");
+        QJsonObject values;
+        values.insert(QStringLiteral("corvane.external_keys.v1"), keys);
+        values.insert(QStringLiteral("access_token"), QStringLiteral("token"));
+        QVERIFY(QDir().mkpath(QFileInfo(m_path).absolutePath()));
+        writeBytes(m_path, earlierStoreFile(values, key));
+
+        auto store = openStore();
+        QCOMPARE(test::await(store->read("corvane.external_keys.v1")),
+                 std::optional<QString>(keys));
+        test::await(store->write("app_language", "ru"));
+        store.reset();
+        auto reopened = openStore();
+        QCOMPARE(test::await(reopened->read("corvane.external_keys.v1")),
+                 std::optional<QString>(keys));
+        QCOMPARE(test::await(reopened->read("access_token")), std::optional<QString>("token"));
+        QCOMPARE(test::await(reopened->read("app_language")), std::optional<QString>("ru"));
+        QVERIFY(asideFiles(m_path).isEmpty());
     }
 
     void theFileIsEncryptedAndPrivate() {

@@ -1,5 +1,6 @@
 // The stored form of the imported keys: decoding never fails, one bad record
 // costs only itself, newest first; encoding keeps list order.
+#include <QSet>
 #include <QTest>
 
 #include "features/keys/key_test_support.h"
@@ -48,6 +49,9 @@ QByteArray record(const char *id, const char *extraMembers = "") {
 }
 
 }  // namespace
+
+Q_DECLARE_METATYPE(ExternalVpnKey)
+Q_DECLARE_METATYPE(std::optional<LocalDateTime>)
 
 class KeyListCodecTest : public QObject {
     Q_OBJECT
@@ -122,6 +126,114 @@ private slots:
         QCOMPARE(object.keys(), (QStringList{"b", "a", "c"}));
         QCOMPARE(object.value("a").toObject().value("name").toString(), QStringLiteral("second a"));
         QCOMPARE(object.value("b").toObject(), key("b").toJson());
+    }
+
+    // The list's writer builds the text itself; it must be the generic
+    // compact form of the records' objects, character for character.
+    void encodeIsTheCompactFormOfTheRecords_data() {
+        QTest::addColumn<ExternalVpnKey>("record");
+        ExternalVpnKey full = key("full", at(5, 123456));
+        full.protocol = VpnKeyProtocol::Vless;
+        full.uuid = QStringLiteral("0f8e3d1a-1111-2222-3333-444455556666");
+        full.alterId = -7;
+        full.security = QStringLiteral("reality");
+        full.transport = QStringLiteral("grpc");
+        full.tls = true;
+        full.sni = QStringLiteral("sni.example");
+        full.fingerprint = QStringLiteral("chrome");
+        full.publicKey = QStringLiteral("pbk");
+        full.shortId = QStringLiteral("6ba8");
+        full.flow = QStringLiteral("xtls-rprx-vision");
+        full.path = QStringLiteral("/p?q=1");
+        full.host = QStringLiteral("host.example");
+        full.serviceName = QStringLiteral("grpc");
+        full.note = QStringLiteral("note");
+        full.port = 65535;
+        QTest::newRow("every member") << full;
+        QTest::newRow("only the required ones") << key("plain");
+        ExternalVpnKey awkward = key("a\"b\\c", at(1));
+        awkward.name = QStringLiteral("Ключ 🔑 \t\x01 </script> \u2028") + QChar(0xD800);
+        awkward.rawUri = QStringLiteral("ss://x#%20\"q\"");
+        QTest::newRow("texts to escape") << awkward;
+        QTest::newRow("first instant of a day")
+            << key("midnight", LocalDateTime(QDate(2025, 1, 1), 0));
+        QTest::newRow("last instant of a day")
+            << key("late", LocalDateTime(QDate(2025, 12, 31), 86'400'000'000 - 1));
+        QTest::newRow("year 1") << key("early", LocalDateTime(QDate(1, 2, 3), 4));
+        QTest::newRow("year past 9999") << key("far", LocalDateTime(QDate(12345, 6, 7), 8));
+        QTest::newRow("year before 0") << key("before", LocalDateTime(QDate(-44, 3, 15), 9));
+    }
+
+    void encodeIsTheCompactFormOfTheRecords() {
+        QFETCH(ExternalVpnKey, record);
+        JsonObject object;
+        object.set(record.id, record.toJson());
+        object.set(QStringLiteral("second"), key("second").toJson());
+        ExternalVpnKey second = key("second");
+        QCOMPARE(QString::fromUtf8(encodeKeyList({record, second})),
+                 QString::fromUtf8(toCompactJson(object)));
+    }
+
+    // Records whose members come in another order than the writer's read
+    // the same.
+    void membersInAnyOrderRead() {
+        ExternalVpnKey full = key("full", at(5, 123456));
+        full.note = QStringLiteral("kept");
+        full.sni = QStringLiteral("sni");
+        const JsonObject written = full.toJson();
+        JsonObject reversed;
+        const QStringList names = written.keys();
+        for (auto name = names.rbegin(); name != names.rend(); ++name) {
+            reversed.set(*name, written.value(*name));
+        }
+        QVERIFY(ExternalVpnKey::fromJson(reversed) == full);
+        JsonObject shorter = written;
+        shorter.remove(QStringLiteral("uuid"));
+        shorter.remove(QStringLiteral("transport"));
+        const ExternalVpnKey read = ExternalVpnKey::fromJson(shorter);
+        QCOMPARE(read.transport, QStringLiteral("tcp"));
+        QVERIFY(read.createdAt == full.createdAt);
+        QCOMPARE(read.note, full.note);
+    }
+
+    // A key put into a sorted list lands where sorting the list with the key
+    // first puts it.
+    void insertAgreesWithTheSort_data() {
+        QTest::addColumn<std::optional<LocalDateTime>>("createdAt");
+        QTest::newRow("newest") << std::optional<LocalDateTime>(at(9));
+        QTest::newRow("same time as one") << std::optional<LocalDateTime>(at(3));
+        QTest::newRow("between") << std::optional<LocalDateTime>(at(2, 1));
+        QTest::newRow("oldest") << std::optional<LocalDateTime>(at(1, -1));
+        QTest::newRow("no date") << std::optional<LocalDateTime>();
+    }
+
+    void insertAgreesWithTheSort() {
+        QFETCH(std::optional<LocalDateTime>, createdAt);
+        QList<ExternalVpnKey> sorted = {key("c", at(3)), key("b", at(2)), key("b2", at(2)),
+                                        key("a", at(1)), key("none")};
+        sortNewestFirst(sorted);
+        QList<ExternalVpnKey> expected = sorted;
+        expected.prepend(key("new", createdAt));
+        sortNewestFirst(expected);
+        insertNewestFirst(sorted, key("new", createdAt));
+        QCOMPARE(ids(sorted), ids(expected));
+    }
+
+    // Instants a minute, a second and a microsecond apart, across midnight
+    // and a month end, sort as their times do.
+    void sortFollowsTheInstants() {
+        const QDate day(2025, 3, 31);
+        const qint64 lastMinute = 86'340'000'000;
+        const QList<ExternalVpnKey> keys = {
+            key("m0", LocalDateTime(day, lastMinute)),
+            key("m2", LocalDateTime(day.addDays(1), 0)),
+            key("m1", LocalDateTime(day, 86'400'000'000 - 1)),
+            key("s1", LocalDateTime(day, lastMinute + 1'000'000)),
+            key("u1", LocalDateTime(day, lastMinute + 1)),
+            key("d0", LocalDateTime(day.addDays(-30), lastMinute + 1))};
+        QList<ExternalVpnKey> sorted = keys;
+        sortNewestFirst(sorted);
+        QCOMPARE(ids(sorted), (QStringList{"m2", "m1", "s1", "u1", "m0", "d0"}));
     }
 
     void roundTripKeepsEveryField() {

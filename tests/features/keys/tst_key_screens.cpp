@@ -142,6 +142,7 @@ private slots:
     void pasteFromClipboard();
     void listModelAppliesSmallChanges();
     void listFollowsTheStore();
+    void storeChangesReachTheListAsOneRow();
     void rename_data();
     void rename();
     void deleteAsksAndForgetsTheKey();
@@ -354,6 +355,65 @@ void TestKeyScreens::listFollowsTheStore() {
     QVERIFY(list->errorText().startsWith(QStringLiteral("Loading error: ")));
     QVERIFY(list->errorText().contains(QStringLiteral("locked")));
     QVERIFY(!list->empty());
+}
+
+// Renames, deletes and adds through the screens change one row of the list
+// each (the view keeps its delegates and scroll position); a rename whose
+// write fails changes no row.
+void TestKeyScreens::storeChangesReachTheListAsOneRow() {
+    Screens screens;
+    screens.add(kTrojan, QStringLiteral("Oldest"));
+    screens.add(kTrojan, QStringLiteral("Middle"));
+    screens.add(kVless, QStringLiteral("Newest"));
+    auto list = screens.open<KeysListViewModel>();
+    QTRY_COMPARE(list->keys()->count(), 3);
+    KeysListModel *model = list->keys();
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removals(model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changes(model, &QAbstractItemModel::dataChanged);
+    DialogService &dialogs = screens.dialogs();
+    const auto rename = [&](const QString &id, const QString &name) {
+        list->renameKey(id);
+        QTRY_VERIFY(dialogs.isShowing());
+        dialogs.accept(dialogs.serial(), name);
+        QTRY_VERIFY(!dialogs.isShowing());
+    };
+
+    rename(model->keys().at(1).id, QStringLiteral("Renamed"));
+    QTRY_COMPARE(model->keys().at(1).name, QStringLiteral("Renamed"));
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(changes[0][0].toModelIndex().row(), 1);
+
+    screens.store->setWriteFailure(QStringLiteral("disk full"));
+    rename(model->keys().at(2).id, QStringLiteral("Not saved"));
+    QTRY_VERIFY(screens.container.read(snackBarServiceProvider)->isShowing());
+    QCOMPARE(screens.takeSnack(), QStringLiteral("failure: Could not save: Bad state: disk full"));
+    QTest::qWait(20);
+    QCOMPARE(model->keys().at(2).name, QStringLiteral("Oldest"));
+    QCOMPARE(changes.size(), 1);
+    screens.store->setWriteFailure(std::nullopt);
+
+    list->deleteKey(model->keys().at(0).id);
+    QTRY_VERIFY(dialogs.isShowing());
+    dialogs.accept(dialogs.serial());
+    QTRY_COMPARE(model->count(), 2);
+    QCOMPARE(removals.size(), 1);
+    QCOMPARE(removals[0][1].toInt(), 0);
+
+    // A key dated between the two left goes between them.
+    ExternalVpnKey between = VpnKeyParser::parse(kTrojan, QStringLiteral("Between"));
+    between.createdAt = LocalDateTime::fromMicrosecondsSinceEpoch(
+        (model->keys().at(0).createdAt->toMicrosecondsSinceEpoch() +
+         model->keys().at(1).createdAt->toMicrosecondsSinceEpoch()) /
+        2);
+    test::await(screens.container.read(keyStorageProvider)->add(between));
+    list->refresh();
+    QTRY_COMPARE(model->count(), 3);
+    QCOMPARE(inserts.size(), 1);
+    QCOMPARE(inserts[0][1].toInt(), 1);
+    QCOMPARE(model->keys().at(1).name, QStringLiteral("Between"));
+    QCOMPARE(resets.size(), 0);
 }
 
 void TestKeyScreens::rename_data() {

@@ -1,12 +1,15 @@
 // The key store on an in-memory secure store: bad data loads as an empty
 // list, changes are read-modify-write, failures of the store itself reach the
 // caller, and a failed read never turns into a save that drops the stored keys.
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 #include "core/constants/storage.h"
 #include "core/container/provider_container.h"
+#include "core/storage/encrypted_file_store.h"
 #include "core/storage/in_memory_secure_store.h"
+#include "core/storage/store_key_source.h"
 #include "features/keys/key_test_support.h"
 #include "features/keys/providers/keys_providers.h"
 #include "features/keys/services/key_list_codec.h"
@@ -67,7 +70,50 @@ struct Fixture {
     }
 };
 
+// The store as on disk: an encrypted file in a temporary folder. A fresh
+// service on a fresh store object reads the file as a new start would.
+struct FileFixture {
+    QTemporaryDir dir;
+    std::shared_ptr<InMemoryKeySource> keySource = std::make_shared<InMemoryKeySource>();
+
+    std::shared_ptr<KeyStorageService> freshService() {
+        return std::make_shared<KeyStorageService>(std::make_shared<EncryptedFileStore>(
+            dir.filePath(QStringLiteral("secure_store.bin")), keySource));
+    }
+};
+
+enum class Change { AddNewest, AddOldest, AddUndated, AddReplacing, Rename, Remove, RemoveMissing };
+
+QCoro::Task<void> apply(KeyStorageService &service, Change change) {
+    ExternalVpnKey added;
+    switch (change) {
+        case Change::AddNewest:
+            return service.add(key("new", 20));
+        case Change::AddOldest:
+            added = key("old", 1);
+            added.createdAt = LocalDateTime(QDate(2024, 1, 1), 0);
+            return service.add(added);
+        case Change::AddUndated:
+            added = key("undated", 1);
+            added.createdAt = std::nullopt;
+            return service.add(added);
+        case Change::AddReplacing:
+            added = key("b", 1);
+            added.name = QStringLiteral("Moved back");
+            return service.add(added);
+        case Change::Rename:
+            return service.updateName(QStringLiteral("c"), QStringLiteral("Renamed"));
+        case Change::Remove:
+            return service.remove(QStringLiteral("b"));
+        case Change::RemoveMissing:
+            return service.remove(QStringLiteral("missing"));
+    }
+    return service.remove(QString());
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Change)
 
 class KeyStorageServiceTest : public QObject {
     Q_OBJECT
@@ -187,6 +233,10 @@ private slots:
         QCOMPARE(test::raisedText([&] { test::await(run()); }),
                  QStringLiteral("Bad state: disk full"));
         QCOMPARE(fixture.store->values().value(kKey), before);
+        // The service's list did not take the change either.
+        const QList<ExternalVpnKey> kept = test::await(fixture.service->loadAll());
+        QCOMPARE(kept.size(), 1);
+        QVERIFY(kept.at(0) == key("a", 1));
         // The failed change does not block the next one.
         fixture.store->setWriteFailure(std::nullopt);
         test::await(fixture.service->add(key("b", 2)));
@@ -206,6 +256,103 @@ private slots:
         const QList<ExternalVpnKey> keys = test::await(fixture.service->loadAll());
         QCOMPARE(ids(keys), (QStringList{"c", "b", "a"}));
         QCOMPARE(keys.at(2).name, QStringLiteral("Renamed"));
+    }
+
+    // After each kind of change the list the service keeps is the one a new
+    // start reads from the file, in the same order.
+    void changesMatchAFreshRead_data() {
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("add newest") << Change::AddNewest << QStringList{"new", "d", "c", "b", "a"};
+        QTest::newRow("add older than all")
+            << Change::AddOldest << QStringList{"d", "c", "b", "a", "old"};
+        QTest::newRow("add without a date")
+            << Change::AddUndated << QStringList{"d", "c", "b", "a", "undated"};
+        QTest::newRow("add over an id, older")
+            << Change::AddReplacing << QStringList{"d", "c", "a", "b"};
+        QTest::newRow("rename") << Change::Rename << QStringList{"d", "c", "b", "a"};
+        QTest::newRow("remove") << Change::Remove << QStringList{"d", "c", "a"};
+        QTest::newRow("remove a missing id")
+            << Change::RemoveMissing << QStringList{"d", "c", "b", "a"};
+    }
+
+    void changesMatchAFreshRead() {
+        QFETCH(Change, change);
+        QFETCH(QStringList, expected);
+        FileFixture file;
+        QVERIFY(file.dir.isValid());
+        // The same moment for b and a, which keep their stored order.
+        ExternalVpnKey sameTimeAsB = key("a", 2);
+        test::await(
+            file.freshService()->saveAll({key("c", 3), key("b", 2), sameTimeAsB, key("d", 4)}));
+
+        const std::shared_ptr<KeyStorageService> service = file.freshService();
+        test::await(service->loadAll());
+        test::await(apply(*service, change));
+        const QList<ExternalVpnKey> kept = test::await(service->loadAll());
+        const QList<ExternalVpnKey> read = test::await(file.freshService()->loadAll());
+        QCOMPARE(ids(kept), expected);
+        QCOMPARE(ids(read), expected);
+        QVERIFY(kept == read);
+        if (change == Change::Rename) {
+            QCOMPARE(kept.at(1).name, QStringLiteral("Renamed"));
+        }
+    }
+
+    // Changes called together on the real file, the first one waiting for
+    // the store's key: they run one after another, nothing is lost and the
+    // kept list stays the file's.
+    void queuedChangesOnTheFileKeepAll() {
+        FileFixture file;
+        QVERIFY(file.dir.isValid());
+        test::await(file.freshService()->saveAll({key("a", 1)}));
+        file.keySource->setAnswerLater(true);
+        const std::shared_ptr<KeyStorageService> service = file.freshService();
+        QCoro::Task<void> first = service->add(key("b", 2));
+        QCoro::Task<void> second = service->updateName("a", "Renamed");
+        QCoro::Task<void> third = service->add(key("c", 3));
+        QCoro::Task<void> fourth = service->remove("b");
+        test::await(std::move(first));
+        test::await(std::move(second));
+        test::await(std::move(third));
+        test::await(std::move(fourth));
+        const QList<ExternalVpnKey> kept = test::await(service->loadAll());
+        QCOMPARE(ids(kept), (QStringList{"c", "a"}));
+        QCOMPARE(kept.at(1).name, QStringLiteral("Renamed"));
+        QVERIFY(kept == test::await(file.freshService()->loadAll()));
+    }
+
+    // The kept list follows the store's text: once the store holds another
+    // text (written by someone else, or started over), that text is read.
+    void anotherStoredTextIsReadAgain() {
+        Fixture fixture({{kKey, stored({key("a", 1)})}});
+        QCOMPARE(ids(test::await(fixture.service->loadAll())), QStringList{"a"});
+        fixture.store->setValues({{kKey, stored({key("a", 1), key("b", 2)})}});
+        QCOMPARE(ids(test::await(fixture.service->loadAll())), (QStringList{"b", "a"}));
+        // A change builds on what the store holds now.
+        test::await(fixture.service->add(key("c", 3)));
+        QCOMPARE(storedIds(*fixture.store), (QStringList{"c", "b", "a"}));
+        fixture.store->setValues({});
+        QCOMPARE(ids(test::await(fixture.service->loadAll())), QStringList{});
+    }
+
+    // Records repeating an id (only a hand-edited store has them) are
+    // written once; the list read afterwards is the stored one.
+    void repeatedIdsAreWrittenOnce() {
+        ExternalVpnKey other = key("a", 2);
+        other.name = QStringLiteral("second a");
+        const QString text = QStringLiteral("{\"x\":") +
+                             QString::fromUtf8(toCompactJson(key("a", 1).toJson())) +
+                             QStringLiteral(",\"y\":") +
+                             QString::fromUtf8(toCompactJson(other.toJson())) + QStringLiteral("}");
+        Fixture fixture({{kKey, text}});
+        QCOMPARE(test::await(fixture.service->loadAll()).size(), 2);
+        test::await(fixture.service->add(key("b", 3)));
+        QCOMPARE(storedIds(*fixture.store), (QStringList{"b", "a"}));
+        const QList<ExternalVpnKey> keys = test::await(fixture.service->loadAll());
+        QCOMPARE(ids(keys), (QStringList{"b", "a"}));
+        // As before: the first one's place, the last one's record.
+        QVERIFY(keys.at(1) == key("a", 1));
     }
 
     void providers() {

@@ -16,16 +16,14 @@ JsonValue optionalText(const std::optional<QString> &value) {
         QStringLiteral("Key record: \"%1\" must be %2").arg(member, QString::fromLatin1(expected)));
 }
 
-QString requiredText(const JsonObject &json, const QString &member) {
-    const JsonValue &value = json.value(member);
+QString requiredText(const JsonValue &value, const QString &member) {
     if (!value.isString()) {
         reject(member, "a text");
     }
     return value.toString();
 }
 
-std::optional<QString> optionalText(const JsonObject &json, const QString &member) {
-    const JsonValue &value = json.value(member);
+std::optional<QString> optionalText(const JsonValue &value, const QString &member) {
     if (value.isNull()) {
         return std::nullopt;
     }
@@ -37,8 +35,7 @@ std::optional<QString> optionalText(const JsonObject &json, const QString &membe
 
 // JSON integers that do not fit the record's int are refused like any other
 // wrong value rather than cut short.
-std::optional<int> optionalInteger(const JsonObject &json, const QString &member) {
-    const JsonValue &value = json.value(member);
+std::optional<int> optionalInteger(const JsonValue &value, const QString &member) {
     if (value.isNull()) {
         return std::nullopt;
     }
@@ -87,38 +84,59 @@ JsonObject ExternalVpnKey::toJson() const {
 }
 
 ExternalVpnKey ExternalVpnKey::fromJson(const JsonObject &json) {
+    // A stored record holds its members in the order toJson writes them, so
+    // each is looked for at its own position first: a list of thousands of
+    // records reads without searching every record's members 23 times.
+    // Members in another order are found all the same.
+    const auto member = [&json](qsizetype position, const QString &name) -> const JsonValue & {
+        if (position < json.size()) {
+            const JsonMember &at = *(json.begin() + position);
+            if (at.key == name) {
+                return at.value;
+            }
+        }
+        return json.value(name);
+    };
     ExternalVpnKey key;
-    key.id = requiredText(json, QStringLiteral("id"));
-    key.name = requiredText(json, QStringLiteral("name"));
-    key.protocol = VpnKeyProtocol::fromName(requiredText(json, QStringLiteral("protocol")));
-    key.server = requiredText(json, QStringLiteral("server"));
-    const std::optional<int> port = optionalInteger(json, QStringLiteral("port"));
+    key.id = requiredText(member(0, QStringLiteral("id")), QStringLiteral("id"));
+    key.name = requiredText(member(1, QStringLiteral("name")), QStringLiteral("name"));
+    key.protocol = VpnKeyProtocol::fromName(
+        requiredText(member(2, QStringLiteral("protocol")), QStringLiteral("protocol")));
+    key.server = requiredText(member(3, QStringLiteral("server")), QStringLiteral("server"));
+    const std::optional<int> port =
+        optionalInteger(member(4, QStringLiteral("port")), QStringLiteral("port"));
     if (!port) {
         reject(QStringLiteral("port"), "an integer");
     }
     key.port = *port;
-    key.rawUri = requiredText(json, QStringLiteral("rawUri"));
-    key.uuid = optionalText(json, QStringLiteral("uuid"));
-    key.password = optionalText(json, QStringLiteral("password"));
-    key.method = optionalText(json, QStringLiteral("method"));
-    key.alterId = optionalInteger(json, QStringLiteral("alterId"));
-    key.security = optionalText(json, QStringLiteral("security"));
-    key.transport = optionalText(json, QStringLiteral("transport")).value_or(QStringLiteral("tcp"));
-    const JsonValue &tls = json.value(QStringLiteral("tls"));
+    key.rawUri = requiredText(member(5, QStringLiteral("rawUri")), QStringLiteral("rawUri"));
+    key.uuid = optionalText(member(6, QStringLiteral("uuid")), QStringLiteral("uuid"));
+    key.password = optionalText(member(7, QStringLiteral("password")), QStringLiteral("password"));
+    key.method = optionalText(member(8, QStringLiteral("method")), QStringLiteral("method"));
+    key.alterId = optionalInteger(member(9, QStringLiteral("alterId")), QStringLiteral("alterId"));
+    key.security = optionalText(member(10, QStringLiteral("security")), QStringLiteral("security"));
+    key.transport =
+        optionalText(member(11, QStringLiteral("transport")), QStringLiteral("transport"))
+            .value_or(QStringLiteral("tcp"));
+    const JsonValue &tls = member(12, QStringLiteral("tls"));
     if (!tls.isNull() && !tls.isBool()) {
         reject(QStringLiteral("tls"), "true, false or null");
     }
     key.tls = tls.toBool(false);
-    key.sni = optionalText(json, QStringLiteral("sni"));
-    key.fingerprint = optionalText(json, QStringLiteral("fingerprint"));
-    key.publicKey = optionalText(json, QStringLiteral("publicKey"));
-    key.shortId = optionalText(json, QStringLiteral("shortId"));
-    key.flow = optionalText(json, QStringLiteral("flow"));
-    key.path = optionalText(json, QStringLiteral("path"));
-    key.host = optionalText(json, QStringLiteral("host"));
-    key.serviceName = optionalText(json, QStringLiteral("serviceName"));
-    key.note = optionalText(json, QStringLiteral("note"));
-    if (const std::optional<QString> createdAt = optionalText(json, QStringLiteral("createdAt"))) {
+    key.sni = optionalText(member(13, QStringLiteral("sni")), QStringLiteral("sni"));
+    key.fingerprint =
+        optionalText(member(14, QStringLiteral("fingerprint")), QStringLiteral("fingerprint"));
+    key.publicKey =
+        optionalText(member(15, QStringLiteral("publicKey")), QStringLiteral("publicKey"));
+    key.shortId = optionalText(member(16, QStringLiteral("shortId")), QStringLiteral("shortId"));
+    key.flow = optionalText(member(17, QStringLiteral("flow")), QStringLiteral("flow"));
+    key.path = optionalText(member(18, QStringLiteral("path")), QStringLiteral("path"));
+    key.host = optionalText(member(19, QStringLiteral("host")), QStringLiteral("host"));
+    key.serviceName =
+        optionalText(member(20, QStringLiteral("serviceName")), QStringLiteral("serviceName"));
+    key.note = optionalText(member(21, QStringLiteral("note")), QStringLiteral("note"));
+    if (const std::optional<QString> createdAt =
+            optionalText(member(22, QStringLiteral("createdAt")), QStringLiteral("createdAt"))) {
         key.createdAt = LocalDateTime::parse(*createdAt);
     }
     return key;

@@ -25,4 +25,9 @@ QByteArray encodeKeyList(const QList<ExternalVpnKey> &keys);
 // Later creation time first; records without one after all dated records.
 void sortNewestFirst(QList<ExternalVpnKey> &keys);
 
+// Puts key into a list already sorted newest first where sortNewestFirst
+// would put it were it first in the list: before every record that does not
+// come strictly before it.
+void insertNewestFirst(QList<ExternalVpnKey> &sorted, ExternalVpnKey key);
+
 }  // namespace corvane
