@@ -16,3 +16,10 @@
 //   co_await store->write(key, value);
 //
 // Comments at the places that rely on this point here instead of restating it.
+//
+// A fourth: `co_return m_member;` in a coroutine that returns by value may
+// move from the member instead of copying it, leaving the object's own
+// copy empty. Copy the member into a local and return the local:
+//
+//   std::vector<Key> keys = m_kept->keys;
+//   co_return keys;
