@@ -95,8 +95,9 @@ if [ "$check" = yes ]; then
     connected=no moving=no
     for _ in $(seq 600); do
       grep -qx connected "$work/up" && connected=yes
-      if [ "$connected" = yes ] &&
-        [ "$(grep "=" "$work/up" | grep -v "^region" | sort -u | wc -l)" -ge 2 ]; then
+      downloaded=$(sed -n "s/.*download_bytes=\([0-9]*\).*/\1/p" "$work/up")
+      if [ "$connected" = yes ] && [ -n "$downloaded" ] &&
+        [ "$(tail -n 1 <<<"$downloaded")" -gt "$(head -n 1 <<<"$downloaded")" ]; then
         moving=yes
         break
       fi
@@ -105,7 +106,7 @@ if [ "$check" = yes ]; then
     done
     [ "$connected" = yes ] || fail "corvane up did not reach connected" up
     [ "$moving" = yes ] || fail "the figures did not move while connected" up
-    echo "corvane up: connected; $(grep "=" "$work/up" | grep -v "^region" | tail -n 1)"
+    echo "corvane up: connected; $(grep download_bytes= "$work/up" | tail -n 1)"
     kill -INT "$up"
     status=0
     wait "$up" || status=$?

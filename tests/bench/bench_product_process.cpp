@@ -93,8 +93,9 @@ QString locationFor(const RouteDefinition &route) {
         const QString value =
             parameter.kind == RouteParameter::Kind::Integer ? QStringLiteral("1")
             : parameter.name == QLatin1String("uri")
-                ? QStringLiteral("vless://0b0e3f5c-6a52-4f3b-9a55-8c1d2e3f4a5b@vpn.example.com:443"
-                                 "?type=tcp&security=tls&sni=vpn.example.com#Sample")
+                ? QStringLiteral(
+                      "vless://0b0e3f5c-6a52-4f3b-9a55-8c1d2e3f4a5b@vpn.example.com:443"
+                      "?type=tcp&security=tls&sni=vpn.example.com#Sample")
                 : QStringLiteral("sample");
         const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(value));
         if (parameter.source == RouteParameter::Source::Path) {

@@ -292,8 +292,8 @@ void ServiceFakeTest::probePagesKeepTheConnectionInStep_data() {
     QTest::addColumn<int>("announcedLength");
 
     const QByteArray trace = QByteArrayLiteral("fl=1\nip=127.0.0.1\n");
-    QTest::newRow("204, as the core asks") << QByteArray("HEAD") << QByteArray("/generate_204")
-                                           << 204 << QByteArray() << 0;
+    QTest::newRow("204, as the core asks")
+        << QByteArray("HEAD") << QByteArray("/generate_204") << 204 << QByteArray() << 0;
     QTest::newRow("204, read") << QByteArray("GET") << QByteArray("/generate_204") << 204
                                << QByteArray() << 0;
     QTest::newRow("trace, read") << QByteArray("GET") << QByteArray("/cdn-cgi/trace") << 200
