@@ -34,6 +34,7 @@ fi
 
 corvane_install_packages
 corvane_build dev corvane_vpn app service-fake core_stand_in corvane
+[ "$check" = no ] || corvane_build dev startup_seed >/dev/null
 
 fake_log=build/dev/service-fake.log
 build/dev/bin/service-fake --port 0 >"$fake_log" 2>&1 &
@@ -113,6 +114,13 @@ if [ "$check" = yes ]; then
     up=""
     [ "$status" -eq 0 ] || fail "corvane up did not disconnect cleanly (exit $status)" up
     grep -qx disconnected "$work/up" || fail "corvane up did not report disconnected" up
+    if pgrep -f "^$PWD/$bin/sing-box " >/dev/null; then
+      fail "the tunnel core still runs after disconnecting" up
+    fi
+
+    # The companion signs in but does not go through onboarding; a returning
+    # user of the window has.
+    "$bin/startup_seed" onboarding_done=true >"$work/seed" 2>&1 || fail "startup_seed" seed
 
     CORVANE_STARTUP_TRACE=1 CORVANE_QUIT_AFTER_MS=4000 \
       "$bin/corvane_vpn" --no-elevate >"$work/window" 2>&1 || fail "the window did not start" window
