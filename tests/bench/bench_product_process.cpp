@@ -60,7 +60,10 @@ qint64 residentKb() {
 
 // The memory a round leaves behind, without what is merely not yet freed:
 // unreachable QML objects, deferred deletes and free pages malloc keeps.
+// The in-process fake keeps a record of every request for tests to inspect;
+// it is dropped so that the figure is the application's.
 qint64 settledResidentKb(Journey &journey) {
+    journey.service().service.clearRequests();
     for (int i = 0; i < 2; ++i) {
         journey.window()->engine()->collectGarbage();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
