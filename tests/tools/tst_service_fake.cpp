@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpSocket>
 #include <QTest>
 
 #include "core/http/http_client.h"
@@ -80,6 +81,8 @@ private slots:
     void emailRegistrationAndCodes();
     void deviceLimitAndSupportTickets();
     void scriptedAnswersAreUsedInOrder();
+    void probePagesKeepTheConnectionInStep_data();
+    void probePagesKeepTheConnectionInStep();
 };
 
 void ServiceFakeTest::programServesTheDemoAccount() {
@@ -279,6 +282,70 @@ void ServiceFakeTest::scriptedAnswersAreUsedInOrder() {
     }
     QCOMPARE(statuses, (QList<int>{502, 502, 504, 200}));
     QCOMPARE(fixture.service.requestsTo(QStringLiteral("/api/regions")).size(), 4);
+}
+
+void ServiceFakeTest::probePagesKeepTheConnectionInStep_data() {
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("announcedLength");
+
+    const QByteArray trace = QByteArrayLiteral("fl=1\nip=127.0.0.1\n");
+    QTest::newRow("204, as the core asks")
+        << QByteArray("HEAD") << QByteArray("/generate_204") << 204 << QByteArray() << 0;
+    QTest::newRow("204, read") << QByteArray("GET") << QByteArray("/generate_204") << 204
+                               << QByteArray() << 0;
+    QTest::newRow("trace, read") << QByteArray("GET") << QByteArray("/cdn-cgi/trace") << 200
+                                 << trace << int(trace.size());
+    // The head announces the body a GET would get but sends none of it.
+    QTest::newRow("trace, as the core asks") << QByteArray("HEAD") << QByteArray("/cdn-cgi/trace")
+                                             << 200 << QByteArray() << int(trace.size());
+    QTest::newRow("other methods are not probes")
+        << QByteArray("POST") << QByteArray("/generate_204") << 404
+        << QByteArray("{\"detail\":\"Not Found\"}") << -1;
+}
+
+// The request, then a health check on the same kept-alive connection: the
+// second answer is read where the first one's announced length ends, so a
+// HEAD answer that sent a body would spoil it.
+void ServiceFakeTest::probePagesKeepTheConnectionInStep() {
+    QFETCH(QByteArray, method);
+    QFETCH(QByteArray, path);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(int, announcedLength);
+
+    ServiceFakeFixture fixture;
+    QVERIFY(fixture.listening());
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), fixture.service.port());
+    QVERIFY(socket.waitForConnected(5000));
+    socket.write(method + ' ' + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" +
+                 "GET /api/health HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+
+    QByteArray received;
+    const auto secondAnswerComplete = [&received] {
+        return received.count("HTTP/1.1 ") >= 2 && received.endsWith("}");
+    };
+    QTRY_VERIFY_WITH_TIMEOUT((received += socket.readAll(), secondAnswerComplete()), 5000);
+
+    const qsizetype headEnd = received.indexOf("\r\n\r\n");
+    QVERIFY(headEnd > 0);
+    const QByteArray head = received.left(headEnd);
+    QVERIFY2(head.startsWith("HTTP/1.1 " + QByteArray::number(status) + ' '), head.constData());
+    const QRegularExpression lengthHeader(QStringLiteral("Content-Length: (\\d+)"));
+    const QRegularExpressionMatch length = lengthHeader.match(QString::fromLatin1(head));
+    QVERIFY(length.hasMatch());
+    const int announced = length.captured(1).toInt();
+    if (announcedLength >= 0) {
+        QCOMPARE(announced, announcedLength);
+    }
+    const qsizetype bodyLength = method == "HEAD" ? 0 : announced;
+    QCOMPARE(received.mid(headEnd + 4, bodyLength), body);
+    const QByteArray rest = received.mid(headEnd + 4 + bodyLength);
+    QVERIFY2(rest.startsWith("HTTP/1.1 200 "), rest.constData());
+    QVERIFY(rest.endsWith("{\"status\":\"ok\"}"));
 }
 
 QTEST_GUILESS_MAIN(ServiceFakeTest)

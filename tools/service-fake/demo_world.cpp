@@ -347,13 +347,28 @@ FakeAnswer DemoWorld::handle(const RecordedRequest &request) {
         answer.generatedBytes = qint64(megabytes) * 1024 * 1024;
         return answer;
     }
-    // A public IP echo, as plain text: the caller's address as the fake saw it.
-    if (path == QLatin1String("/ip") && method == "GET") {
+    // The caller's address as the fake saw it, without the IPv4-mapped prefix.
+    const auto callerAddress = [&request] {
         QString address = request.remoteAddress;
         if (address.startsWith(QLatin1String("::ffff:"))) {
             address.remove(0, 7);
         }
-        return FakeAnswer::text(200, address.toUtf8() + '\n');
+        return address.toUtf8();
+    };
+    // A public IP echo, as plain text.
+    if (path == QLatin1String("/ip") && method == "GET") {
+        return FakeAnswer::text(200, callerAddress() + '\n');
+    }
+    // The public pages the tunnel engine has the core fetch to prove that
+    // traffic flows (the core asks with HEAD): the demo points its probe
+    // addresses here, so a connection through the stand-in core is proven
+    // without internet access.
+    const bool probeMethod = method == "GET" || method == "HEAD";
+    if (path == QLatin1String("/generate_204") && probeMethod) {
+        return FakeAnswer::empty(204);
+    }
+    if (path == QLatin1String("/cdn-cgi/trace") && probeMethod) {
+        return FakeAnswer::text(200, "fl=1\nip=" + callerAddress() + '\n');
     }
     if (!path.startsWith(QLatin1String("/api/"))) {
         return fail(404, QStringLiteral("Not Found"));

@@ -254,6 +254,8 @@ bool FakeService::handleRequest(const QHttpServerRequest &request, QTcpSocket *s
         answer.delay = delay;
     }
 
+    answer.headOnly = recorded.method == "HEAD";
+
     if (answer.delay.count() > 0) {
         const QPointer<QTcpSocket> guarded(socket);
         QTimer::singleShot(answer.delay, this, [this, guarded, answer] {
@@ -304,6 +306,9 @@ void FakeService::write(QTcpSocket *socket, const FakeAnswer &answer) {
     }
     head += "Content-Length: " + QByteArray::number(length) + "\r\n\r\n";
     socket->write(head);
+    if (answer.headOnly) {
+        return;
+    }
     if (answer.generatedBytes <= 0) {
         socket->write(answer.body);
         return;

@@ -58,6 +58,9 @@ struct FakeAnswer {
     qint64 generatedBytes = 0;
     // Scripted answers only: let the demo world answer, after the delay.
     bool fromWorld = false;
+    // A HEAD request: the head alone, announcing the length a GET would get,
+    // so that a kept-alive connection stays in step.
+    bool headOnly = false;
 
     static FakeAnswer json(int status, const JsonValue &body);
     static FakeAnswer text(int status, QByteArray body,
