@@ -3,6 +3,10 @@ import Corvane
 
 // The tab shell: its own page stack (the shell pages of the router) with the
 // tab bar below. A tab tap goes to the tab's path, also when it is selected.
+// The stack keeps each tab's own page alive once shown (hidden while another
+// tab shows), so coming back to a tab draws at once; pages pushed over a tab
+// come and go as before. A new router (a sign-in, a sign-out) lets the
+// hidden tab pages go: they belong to the session that built them.
 Rectangle {
     id: shell
 
@@ -14,6 +18,13 @@ Rectangle {
     onShellPagesChanged: nested.show(shellPages)
     Component.onCompleted: nested.show(shellPages)
 
+    Connections {
+        target: App
+        function onRouterChanged() {
+            nested.dropKept();
+        }
+    }
+
     PageStack {
         id: nested
         objectName: "shellStack"
@@ -22,6 +33,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.bottom: tabBar.top
         clip: true
+        keepPaths: App.tabs.map(function (tab) { return tab.path; })
     }
 
     Rectangle {

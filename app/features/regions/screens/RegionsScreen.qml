@@ -29,9 +29,13 @@ Rectangle {
             screen.focusSearch();
         }
     }
+    // The shell keeps the page while another tab shows: coming back loads
+    // the list again, as a first visit does.
     onVisibleChanged: {
-        if (visible)
+        if (visible) {
+            viewModel.refresh();
             focusSearch();
+        }
     }
     function focusSearch() {
         if (screen.visible && screen.Window.window)
