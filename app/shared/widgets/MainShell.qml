@@ -15,6 +15,15 @@ Rectangle {
 
     color: AppTheme.background
 
+    // The paths of the tabs, whose pages the stack keeps.
+    function tabPaths() {
+        var paths = [];
+        var tabs = App.tabs;
+        for (var i = 0; i < tabs.length; ++i)
+            paths.push(tabs[i].path);
+        return paths;
+    }
+
     onShellPagesChanged: nested.show(shellPages)
     Component.onCompleted: nested.show(shellPages)
 
@@ -33,7 +42,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.bottom: tabBar.top
         clip: true
-        keepPaths: App.tabs.map(function (tab) { return tab.path; })
+        keepPaths: shell.tabPaths()
     }
 
     Rectangle {

@@ -29,12 +29,23 @@ Rectangle {
             screen.focusSearch();
         }
     }
-    // The shell keeps the page while another tab shows: coming back loads
-    // the list again, as a first visit does.
+    // The shell keeps the page while another tab shows: coming back takes
+    // the keyboard at once and loads the list again, as a first visit does,
+    // once the tab's first frame is out.
+    property bool reloadAfterFrame: false
     onVisibleChanged: {
         if (visible) {
-            viewModel.refresh();
             focusSearch();
+            reloadAfterFrame = true;
+        }
+    }
+    Connections {
+        target: screen.Window.window
+        enabled: screen.reloadAfterFrame
+        ignoreUnknownSignals: true
+        function onFrameSwapped() {
+            screen.reloadAfterFrame = false;
+            viewModel.refresh();
         }
     }
     function focusSearch() {
