@@ -13,6 +13,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QtQuickTest>
 #include <algorithm>
 #include <functional>
@@ -564,8 +565,9 @@ public:
         m_placedFiles.append(path);
         return QUrl::fromLocalFile(path);
     }
-    // Whether a screen reader walking the item's window reaches the item.
-    Q_INVOKABLE bool inAccessibleTree(QQuickItem *item) const {
+    // Whether a screen reader walking the item's window reaches the item as
+    // a shown one (Qt 6.4 keeps hidden items in the tree, marked invisible).
+    Q_INVOKABLE bool shownToScreenReaders(QQuickItem *item) const {
         if (item == nullptr || item->window() == nullptr) {
             return false;
         }
@@ -576,7 +578,7 @@ public:
                     return false;
                 }
                 if (node->object() == item) {
-                    return true;
+                    return !node->state().invisible;
                 }
                 for (int i = 0; i < node->childCount(); ++i) {
                     if (reaches(node->child(i), depth + 1)) {

@@ -149,7 +149,7 @@ Item {
             var focusItem = findChild(page, data.focus);
             verify(focusItem, "no " + data.focus);
             tryVerify(function () { return focusItem.activeFocus; }, 3000, "first focus");
-            verify(TestSupport.inAccessibleTree(focusItem));
+            verify(TestSupport.shownToScreenReaders(focusItem));
 
             App.router.go(data.other);
             waitForLocation(data.other);
@@ -157,7 +157,7 @@ Item {
             compare(stack.keptPage(data.path), page);
             verify(!page.visible);
             verify(!focusItem.activeFocus);
-            verify(!TestSupport.inAccessibleTree(focusItem));
+            verify(!TestSupport.shownToScreenReaders(focusItem));
             for (var i = 0; i < 30; ++i) {
                 keyClick(Qt.Key_Tab);
                 verify(!isInside(main.Window.activeFocusItem, page),
@@ -171,7 +171,7 @@ Item {
             verify(page.visible);
             compare(page.opacity, 1);
             tryVerify(function () { return focusItem.activeFocus; }, 3000, "focus on return");
-            verify(TestSupport.inAccessibleTree(focusItem));
+            verify(TestSupport.shownToScreenReaders(focusItem));
         }
 
         // The pages kept for one session are gone with it: the next sign-in
@@ -186,11 +186,14 @@ Item {
             waitForLocation("/home");
             tryCompare(stack, "busy", false);
             compare(stack.keptPage("/regions"), regions);
+            verify(regions.entry !== undefined);
 
             TestSupport.setSession(true, false);
             waitForLocation("/auth/login");
             tryVerify(function () { return findChild(main, "tabBar") === null; }, 3000);
-            tryVerify(function () { return regions == null; }, 3000, "the kept page is gone");
+            // A destroyed item's properties read as undefined.
+            tryVerify(function () { return regions.entry === undefined; }, 3000,
+                      "the kept page is gone");
 
             TestSupport.setSession(true, true);
             waitForLocation("/home");
