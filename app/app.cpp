@@ -44,6 +44,11 @@ void traceLocation(const Router &router) {
 // Where the user is, for diagnostics ("corvane.router.info=true"). Locations
 // carry e-mail addresses and share links in their queries: those stay out.
 void logLocation(const Router &router) {
+    // The redaction compiles its patterns on first use: a start with the
+    // category off (the default) must not pay for a line nobody prints.
+    if (!lcRouter().isInfoEnabled()) {
+        return;
+    }
     logInfo(lcRouter(), QStringLiteral("location ") + locationForLog(router.location()));
 }
 }  // namespace

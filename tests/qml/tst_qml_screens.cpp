@@ -13,8 +13,10 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QtQuickTest>
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "app.h"
@@ -562,6 +564,30 @@ public:
         }
         m_placedFiles.append(path);
         return QUrl::fromLocalFile(path);
+    }
+    // Whether a screen reader walking the item's window reaches the item as
+    // a shown one (Qt 6.4 keeps hidden items in the tree, marked invisible).
+    Q_INVOKABLE bool shownToScreenReaders(QQuickItem *item) const {
+        if (item == nullptr || item->window() == nullptr) {
+            return false;
+        }
+        QAccessible::setActive(true);
+        const std::function<bool(QAccessibleInterface *, int)> reaches =
+            [&](QAccessibleInterface *node, int depth) {
+                if (node == nullptr || depth > 64) {
+                    return false;
+                }
+                if (node->object() == item) {
+                    return !node->state().invisible;
+                }
+                for (int i = 0; i < node->childCount(); ++i) {
+                    if (reaches(node->child(i), depth + 1)) {
+                        return true;
+                    }
+                }
+                return false;
+            };
+        return reaches(QAccessible::queryAccessibleInterface(item->window()), 0);
     }
 };
 

@@ -6,6 +6,13 @@ import QtQuick
 // from the bottom, and pops, pushes or replaces the rest with the transition
 // of the page that comes in (or goes out, when going back).
 //
+// A bottom page whose path is one of `keepPaths` (the shell's tabs) is not
+// destroyed when it leaves the stack: it stays alive, hidden (invisible, so
+// out of the drawing, the keyboard's focus chain and the accessibility
+// tree), and comes back as the same item the next time its path is shown at
+// the bottom, so switching tabs builds no page. dropKept() lets the hidden
+// ones go.
+//
 // Transitions: "plain" fades linearly in 300 ms and back in 300 ms; "eased"
 // fades in 200 ms through an ease-out curve and back in 300 ms. The covered
 // page stays alive and opaque beneath. The first pages of an empty stack
@@ -30,9 +37,67 @@ Item {
     property var pages: []
     // What is left to do once the running fade ends.
     property var pendingCleanup: null
+    // Paths whose page, at the bottom of the stack, is kept (see above).
+    property var keepPaths: []
+    // Hidden kept pages by their entry's path.
+    property var keptPages: ({})
+    // The pages that were shown at the bottom with a kept path.
+    property var keepable: []
 
     function get(index) {
         return index >= 0 && index < pages.length ? pages[index] : null;
+    }
+
+    // The hidden kept page of a path, or null.
+    function keptPage(path) {
+        return keptPages[path] || null;
+    }
+
+    // Destroys the hidden kept pages (a new session must not see them).
+    function dropKept() {
+        var hidden = keptPages;
+        keptPages = ({});
+        for (var path in hidden) {
+            forget(hidden[path]);
+            hidden[path].destroy();
+        }
+    }
+
+    function forget(page) {
+        var at = keepable.indexOf(page);
+        if (at >= 0)
+            keepable.splice(at, 1);
+    }
+
+    // A page leaving the stack: a kept one is parked hidden, others go.
+    function release(page) {
+        if (!page || pages.indexOf(page) >= 0)
+            return;
+        var path = page.entry ? page.entry.path : "";
+        if (keepable.indexOf(page) >= 0 && path && !keptPages[path]) {
+            page.visible = false;
+            page.opacity = 1;
+            keptPages[path] = page;
+            return;
+        }
+        forget(page);
+        page.destroy();
+    }
+
+    // The page of the entry coming in at index: the kept page of its path
+    // when it comes in at the bottom.
+    function obtain(entry, index) {
+        var keep = index === 0 && entry && keepPaths.indexOf(entry.path) >= 0;
+        var page = keep ? keptPages[entry.path] : null;
+        if (page) {
+            delete keptPages[entry.path];
+            page.entry = entry;
+            return page;
+        }
+        page = hostComponent.createObject(stack, {"entry": entry});
+        if (keep)
+            keepable.push(page);
+        return page;
     }
 
     function show(entries) {
@@ -56,10 +121,10 @@ Item {
             pages = pages.slice(0, common);
             revealTop();
             for (var d = 0; d < dropped.length - 1; ++d)
-                dropped[d].destroy();
+                release(dropped[d]);
             run(leaving, 1, 0, stack.durationBack,
                 stack.eased ? Easing.InCubic : Easing.Linear,
-                function () { leaving.destroy(); });
+                function () { release(leaving); });
             return;
         }
 
@@ -69,15 +134,17 @@ Item {
         if (common > 0 || keys.length === 0) {
             // Pages above the common ones go at once; the new ones come in
             // over what stays.
-            for (var p = common; p < pages.length; ++p)
-                pages[p].destroy();
+            var above = pages.slice(common);
+            pages = pages.slice(0, common);
+            for (var p = 0; p < above.length; ++p)
+                release(above[p]);
         } else {
             // A replacement: the old pages stay drawn beneath until the new
             // one is in.
             covered = pages.slice();
         }
         for (var j = common; j < entries.length; ++j)
-            kept.push(hostComponent.createObject(stack, {"entry": entries[j]}));
+            kept.push(obtain(entries[j], j));
         pages = kept;
         var entering = pages[pages.length - 1];
         revealTop();
@@ -93,7 +160,7 @@ Item {
             stack.eased ? Easing.OutCubic : Easing.Linear,
             function () {
                 for (var c = 0; c < covered.length; ++c)
-                    covered[c].destroy();
+                    release(covered[c]);
             });
     }
 

@@ -241,11 +241,13 @@ const std::vector<ShellTab> &shellTabs() {
 int selectedTabIndex(const QString &matchedLocation) {
     const auto &tabs = shellTabs();
     for (size_t i = 0; i < tabs.size(); ++i) {
-        if (matchedLocation.startsWith(tabs[i].path)) {
+        const QString &path = tabs[i].path;
+        if (matchedLocation == path ||
+            (matchedLocation.startsWith(path) && matchedLocation.at(path.size()) == u'/')) {
             return static_cast<int>(i);
         }
     }
-    return 0;
+    return -1;
 }
 
 }  // namespace corvane

@@ -88,8 +88,8 @@ struct ShellTab {
 };
 const std::vector<ShellTab> &shellTabs();
 
-// Index of the selected tab for a matched location: the first tab whose path
-// is a prefix of it, otherwise the first tab.
+// Index of the tab a matched path belongs to: the tab's own path or a path
+// below it ("/keys/add"); -1 for a path outside the tabs.
 int selectedTabIndex(const QString &matchedLocation);
 
 }  // namespace corvane

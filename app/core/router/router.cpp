@@ -49,7 +49,15 @@ QString Router::location() const {
 }
 
 int Router::selectedTab() const {
-    return m_pages.isEmpty() ? 0 : selectedTabIndex(m_pages.last().path);
+    // A page outside the tabs (news, plans, ...) keeps the tab it was pushed
+    // from: the tab bar still says where the user is and where back leads.
+    for (auto page = m_pages.crbegin(); page != m_pages.crend(); ++page) {
+        const int tab = selectedTabIndex(page->path);
+        if (tab >= 0) {
+            return tab;
+        }
+    }
+    return -1;
 }
 
 QString Router::resolve(const QString &location) const {

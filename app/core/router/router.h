@@ -50,7 +50,9 @@ public:
     int depth() const { return static_cast<int>(m_pages.size()); }
     // The location of the top page; empty while waiting.
     QString location() const;
-    // Index of the selected tab of the main shell for the top page.
+    // Index of the selected tab of the main shell: the tab of the topmost
+    // page that belongs to one, so a page pushed from a tab keeps that tab
+    // selected; -1 when no page of the stack belongs to a tab.
     int selectedTab() const;
     bool isWaiting() const { return m_waiting; }
     // The pages of the window's own stack: stand-alone pages as they are,

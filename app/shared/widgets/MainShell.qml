@@ -3,6 +3,10 @@ import Corvane
 
 // The tab shell: its own page stack (the shell pages of the router) with the
 // tab bar below. A tab tap goes to the tab's path, also when it is selected.
+// The stack keeps each tab's own page alive once shown (hidden while another
+// tab shows), so coming back to a tab draws at once; pages pushed over a tab
+// come and go as before. A new router (a sign-in, a sign-out) lets the
+// hidden tab pages go: they belong to the session that built them.
 Rectangle {
     id: shell
 
@@ -11,8 +15,24 @@ Rectangle {
 
     color: AppTheme.background
 
+    // The paths of the tabs, whose pages the stack keeps.
+    function tabPaths() {
+        var paths = [];
+        var tabs = App.tabs;
+        for (var i = 0; i < tabs.length; ++i)
+            paths.push(tabs[i].path);
+        return paths;
+    }
+
     onShellPagesChanged: nested.show(shellPages)
     Component.onCompleted: nested.show(shellPages)
+
+    Connections {
+        target: App
+        function onRouterChanged() {
+            nested.dropKept();
+        }
+    }
 
     PageStack {
         id: nested
@@ -22,6 +42,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.bottom: tabBar.top
         clip: true
+        keepPaths: shell.tabPaths()
     }
 
     Rectangle {

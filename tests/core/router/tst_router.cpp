@@ -140,9 +140,11 @@ private slots:
         QTest::newRow("keys add") << "/keys/add" << 2;
         QTest::newRow("keys scan") << "/keys/scan" << 2;
         QTest::newRow("profile") << "/profile" << 3;
-        QTest::newRow("news") << "/news" << 0;
-        QTest::newRow("support") << "/support" << 0;
-        QTest::newRow("plans") << "/plans" << 0;
+        QTest::newRow("news") << "/news" << -1;
+        QTest::newRow("support") << "/support" << -1;
+        QTest::newRow("plans") << "/plans" << -1;
+        // A tab's path as the start of another word is not that tab.
+        QTest::newRow("homework") << "/homework" << -1;
     }
 
     void selectedTab() {
@@ -261,6 +263,32 @@ private slots:
         QCOMPARE(router.location(), QStringLiteral("/home"));
         router.push("/auth/register");
         QCOMPARE(router.location(), QStringLiteral("/home"));
+    }
+
+    // A page outside the tabs keeps the tab it was pushed from selected;
+    // reached by go, it belongs to no tab.
+    void selectedTabOfPushedPages_data() {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QStringList>("pushes");
+        QTest::addColumn<int>("tab");
+        QTest::newRow("plans from profile") << "/profile" << QStringList{"/plans"} << 3;
+        QTest::newRow("news from home") << "/home" << QStringList{"/news"} << 0;
+        QTest::newRow("two deep from regions")
+            << "/regions" << QStringList{"/diagnostics", "/speed-test"} << 1;
+        QTest::newRow("key screen from profile") << "/profile" << QStringList{"/keys/add"} << 2;
+        QTest::newRow("news by go") << "/news" << QStringList{} << -1;
+        QTest::newRow("support thread by go") << "/support/3" << QStringList{"/promo"} << -1;
+    }
+
+    void selectedTabOfPushedPages() {
+        QFETCH(QString, start);
+        QFETCH(QStringList, pushes);
+        QFETCH(int, tab);
+        Router router(start, tri(1), tri(1));
+        for (const QString &location : pushes) {
+            router.push(location);
+        }
+        QCOMPARE(router.selectedTab(), tab);
     }
 
     void unknownLocationShowsNotFound() {

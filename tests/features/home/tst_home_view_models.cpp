@@ -2,6 +2,7 @@
 // the version tile) against the service fake and a scripted tunnel engine:
 // what a tap connects, what it ignores, what it shows, and that home and
 // regions share one region pick.
+#include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -99,6 +100,7 @@ class HomeViewModelsTest : public QObject {
 
 private slots:
     void tapConnectsShowsFiguresAndDisconnects();
+    void hiddenHomeHoldsItsFiguresUntilShown();
     void secondTapDuringTheLookupIsIgnored();
     void importedKeyReconnectsWithoutTheService();
     void cancelledLookupShowsNothing();
@@ -158,6 +160,34 @@ void HomeViewModelsTest::tapConnectsShowsFiguresAndDisconnects() {
     QVERIFY(waitFor([&] { return !home->busy(); }));
     QCOMPARE(home->buttonLabel(), QStringLiteral("Tap to Connect"));
     QCOMPARE(screens.engine->disconnects, 1);
+}
+
+// The shell keeps Home's page while another tab shows: while the screen
+// item that holds the view-model is hidden, the engine's samples are neither
+// formatted nor redrawn, and the latest one shows at once when it comes back.
+void HomeViewModelsTest::hiddenHomeHoldsItsFiguresUntilShown() {
+    Screens screens;
+    QQuickItem screen;
+    auto home = screens.open<HomeViewModel>();
+    home->setParent(&screen);
+    home->tap();
+    QVERIFY(waitFor([&] { return home->connected() && !home->busy(); }));
+    screens.engine->stats = VpnStats::sample(1024, 1048576, 0, 0, 65);
+    QVERIFY(waitFor([&] { return home->durationText() == QStringLiteral("01:05"); }));
+
+    screen.setVisible(false);
+    QSignalSpy stats(home.get(), &HomeViewModel::statsChanged);
+    screens.engine->stats = VpnStats::sample(2048, 1048576, 0, 0, 3725);
+    QVERIFY(waitFor([&] { return screens.state().stats.value(u"duration_seconds") == 3725; }));
+    QTest::qWait(1200);
+    QCOMPARE(stats.count(), 0);
+    QCOMPARE(home->durationText(), QStringLiteral("01:05"));
+    QCOMPARE(home->uploadText(), QStringLiteral("1.0 KB"));
+
+    screen.setVisible(true);
+    QCOMPARE(stats.count(), 1);
+    QCOMPARE(home->durationText(), QStringLiteral("1:02:05"));
+    QCOMPARE(home->uploadText(), QStringLiteral("2.0 KB"));
 }
 
 void HomeViewModelsTest::secondTapDuringTheLookupIsIgnored() {

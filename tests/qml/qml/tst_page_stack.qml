@@ -174,6 +174,94 @@ Item {
             settle();
         }
 
+        // A tab's own page: kept alive, hidden, once it leaves the bottom.
+        function keptEntry(key) {
+            stack.keepPaths = ["/a", "/b"];
+            var made = entry(key, "eased");
+            made.path = "/" + key;
+            return made;
+        }
+
+        function test_kept_page_comes_back_as_the_same_item() {
+            stack.show([keptEntry("a")]);
+            var a = stack.currentItem;
+            stack.show([keptEntry("b")]);
+            var b = stack.currentItem;
+            tryCompare(stack, "busy", false, 3000);
+            // Out of sight, but alive: not drawn, not on the stack.
+            compare(stack.keptPage("/a"), a);
+            verify(!a.visible);
+            compare(stack.depth, 1);
+            stack.show([keptEntry("a")]);
+            compare(stack.currentItem, a);
+            compare(stack.keptPage("/a"), null);
+            verify(a.visible);
+            tryCompare(stack, "busy", false, 3000);
+            compare(a.opacity, 1);
+            verify(!b.visible);
+            compare(stack.keptPage("/b"), b);
+            compare(keysOf(liveHosts()).split(",").sort().join(","), "a,b");
+        }
+
+        function test_kept_page_below_pushed_pages() {
+            stack.show([keptEntry("a")]);
+            var a = stack.currentItem;
+            stack.show([keptEntry("a"), entry("p")]);
+            tryCompare(stack, "busy", false, 3000);
+            // Replaced from below: the pushed page goes, the tab page is kept.
+            stack.show([keptEntry("b")]);
+            tryCompare(stack, "busy", false, 3000);
+            compare(stack.keptPage("/a"), a);
+            compare(keysOf(liveHosts()).split(",").sort().join(","), "a,b");
+            stack.show([keptEntry("a"), entry("q")]);
+            compare(stack.get(0), a);
+            compare(stack.currentItem.entry.key, "q");
+            tryCompare(stack, "busy", false, 3000);
+            verify(!a.visible);
+            verify(stack.currentItem.visible);
+        }
+
+        function test_switching_back_during_the_fade() {
+            stack.show([keptEntry("a")]);
+            var a = stack.currentItem;
+            stack.show([keptEntry("b")]);
+            verify(stack.busy);
+            // Back before the fade is over: the same page, whole and drawn.
+            stack.show([keptEntry("a")]);
+            compare(stack.currentItem, a);
+            tryCompare(stack, "busy", false, 3000);
+            verify(a.visible);
+            compare(a.opacity, 1);
+            verify(!stack.keptPage("/b").visible);
+        }
+
+        function test_pages_not_kept_still_go() {
+            stack.show([entry("c")]);
+            stack.show([keptEntry("b")]);
+            settle();
+            compare(keysOf(liveHosts()), "b");
+            // A kept path above the bottom is an ordinary page.
+            stack.show([keptEntry("b"), keptEntry("a")]);
+            settle();
+            stack.show([keptEntry("b")]);
+            settle();
+            compare(stack.keptPage("/a"), null);
+            compare(keysOf(liveHosts()), "b");
+        }
+
+        function test_drop_kept_lets_the_hidden_pages_go() {
+            stack.show([keptEntry("a")]);
+            stack.show([keptEntry("b")]);
+            tryCompare(stack, "busy", false, 3000);
+            var b = stack.currentItem;
+            stack.dropKept();
+            compare(stack.keptPage("/a"), null);
+            // The shown page stays.
+            tryVerify(function () { return liveHosts().length === 1; });
+            compare(liveHosts()[0], b);
+            verify(b.visible);
+        }
+
         function test_emptying_the_stack() {
             stack.show(entries(["a", "b"]));
             settle();

@@ -87,8 +87,123 @@ Item {
             App.router.push("/keys/add");
             tryCompare(App.router, "selectedTab", 2);
             tryVerify(function () { return child("tab_/keys").selected; });
+            // Reached by go, a page outside the tabs belongs to none.
             App.router.go("/news");
-            tryCompare(App.router, "selectedTab", 0);
+            tryCompare(App.router, "selectedTab", -1);
+            var paths = ["/home", "/regions", "/keys", "/profile"];
+            for (var i = 0; i < paths.length; ++i)
+                tryVerify(function () { return !child("tab_" + paths[i]).selected; });
+        }
+
+        // A page pushed from a tab keeps that tab selected (not the VPN tab),
+        // and stacks over the tab's page, which comes back when it is popped.
+        function test_pushed_route_keeps_its_tab() {
+            App.router.go("/profile");
+            waitForLocation("/profile");
+            var stack = child("shellStack");
+            tryCompare(stack, "busy", false);
+            var profile = stack.currentItem;
+            App.router.push("/plans");
+            waitForLocation("/plans");
+            tryVerify(function () { return child("tab_/profile").selected; });
+            verify(!child("tab_/home").selected);
+            compare(stack.depth, 2);
+            compare(stack.get(0), profile);
+            tryCompare(stack, "busy", false);
+            verify(stack.currentItem.visible);
+            verify(!profile.visible);
+            App.router.pop();
+            waitForLocation("/profile");
+            compare(stack.currentItem, profile);
+            tryCompare(stack, "busy", false);
+            verify(profile.visible);
+            tryVerify(function () { return findChild(profile, "refreshProfileButton").activeFocus; });
+        }
+
+        function isInside(item, ancestor) {
+            for (var up = item; up; up = up.parent) {
+                if (up === ancestor)
+                    return true;
+            }
+            return false;
+        }
+
+        function test_tab_pages_are_kept_data() {
+            return [
+                {tag: "home", path: "/home", other: "/regions", focus: "connectButton"},
+                {tag: "regions", path: "/regions", other: "/home", focus: "regionSearch"},
+                {tag: "keys", path: "/keys", other: "/profile", focus: "keysAddButton"},
+                {tag: "profile", path: "/profile", other: "/keys", focus: "refreshProfileButton"}
+            ];
+        }
+
+        // Once shown, a tab's page stays alive while another tab shows:
+        // hidden, out of the keyboard's reach and the screen reader's tree,
+        // and back as the same page, taking the keyboard, on the next visit.
+        function test_tab_pages_are_kept(data) {
+            var stack = child("shellStack");
+            App.router.go(data.path);
+            waitForLocation(data.path);
+            tryCompare(stack, "busy", false);
+            var page = stack.currentItem;
+            var focusItem = findChild(page, data.focus);
+            verify(focusItem, "no " + data.focus);
+            tryVerify(function () { return focusItem.activeFocus; }, 3000, "first focus");
+            verify(TestSupport.shownToScreenReaders(focusItem));
+
+            App.router.go(data.other);
+            waitForLocation(data.other);
+            tryCompare(stack, "busy", false);
+            compare(stack.keptPage(data.path), page);
+            verify(!page.visible);
+            verify(!focusItem.activeFocus);
+            verify(!TestSupport.shownToScreenReaders(focusItem));
+            for (var i = 0; i < 30; ++i) {
+                keyClick(Qt.Key_Tab);
+                verify(!isInside(main.Window.activeFocusItem, page),
+                       "Tab reached the hidden page");
+            }
+
+            App.router.go(data.path);
+            waitForLocation(data.path);
+            compare(stack.currentItem, page);
+            tryCompare(stack, "busy", false);
+            verify(page.visible);
+            compare(page.opacity, 1);
+            tryVerify(function () { return focusItem.activeFocus; }, 3000, "focus on return");
+            verify(TestSupport.shownToScreenReaders(focusItem));
+        }
+
+        // The pages kept for one session are gone with it: the next sign-in
+        // builds its own.
+        function test_sign_out_drops_the_kept_pages() {
+            var stack = child("shellStack");
+            App.router.go("/regions");
+            waitForLocation("/regions");
+            tryCompare(stack, "busy", false);
+            var regions = stack.currentItem;
+            App.router.go("/home");
+            waitForLocation("/home");
+            tryCompare(stack, "busy", false);
+            compare(stack.keptPage("/regions"), regions);
+            verify(regions.entry !== undefined);
+
+            TestSupport.setSession(true, false);
+            waitForLocation("/auth/login");
+            tryVerify(function () { return findChild(main, "tabBar") === null; }, 3000);
+            // A destroyed item's properties read as undefined.
+            tryVerify(function () { return regions.entry === undefined; }, 3000,
+                      "the kept page is gone");
+
+            TestSupport.setSession(true, true);
+            waitForLocation("/home");
+            App.router.go("/regions");
+            waitForLocation("/regions");
+            tryVerify(function () {
+                var shown = findChild(main, "shellStack");
+                return shown !== null && shown.currentItem !== null && !shown.busy;
+            });
+            verify(child("shellStack").currentItem !== regions);
         }
 
         function test_not_found_leads_home() {

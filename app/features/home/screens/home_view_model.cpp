@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QPointer>
+#include <QQuickItem>
 
 #include "core/api/vpn_api_providers.h"
 #include "core/config/build_settings.h"
@@ -69,6 +70,9 @@ struct HomeViewModel::Snapshot {
     QString upload;
     QString download;
     QString duration;
+    // The figures are formatted and shown: the screen is visible.
+    bool figuresLive = true;
+    bool followingScreen = false;
 };
 
 HomeViewModel::HomeViewModel(QObject *parent)
@@ -127,14 +131,20 @@ void HomeViewModel::refreshVpn() {
     m_shown->state = state;
     m_shown->shown = shown;
 
-    const QString upload = formatByteCount(state.stats.value(u"upload_bytes"));
-    const QString download = formatByteCount(state.stats.value(u"download_bytes"));
-    const QString duration = formatSessionDuration(state.stats.value(u"duration_seconds"));
-    const bool statsMoved =
-        upload != m_shown->upload || download != m_shown->download || duration != m_shown->duration;
-    m_shown->upload = upload;
-    m_shown->download = download;
-    m_shown->duration = duration;
+    // The engine's sample comes every second; a hidden screen neither
+    // formats it nor redraws its texts.
+    followScreen();
+    bool statsMoved = false;
+    if (m_shown->figuresLive) {
+        const QString upload = formatByteCount(state.stats.value(u"upload_bytes"));
+        const QString download = formatByteCount(state.stats.value(u"download_bytes"));
+        const QString duration = formatSessionDuration(state.stats.value(u"duration_seconds"));
+        statsMoved = upload != m_shown->upload || download != m_shown->download ||
+                     duration != m_shown->duration;
+        m_shown->upload = upload;
+        m_shown->download = download;
+        m_shown->duration = duration;
+    }
 
     if (vpnMoved) {
         emit vpnChanged();
@@ -145,6 +155,25 @@ void HomeViewModel::refreshVpn() {
     if (statsMoved) {
         emit statsChanged();
     }
+}
+
+void HomeViewModel::followScreen() {
+    auto *screen = qobject_cast<QQuickItem *>(parent());
+    if (m_shown->followingScreen || screen == nullptr) {
+        return;
+    }
+    m_shown->followingScreen = true;
+    m_shown->figuresLive = screen->isVisible();
+    connect(screen, &QQuickItem::visibleChanged, this, [this, screen] {
+        const bool live = screen->isVisible();
+        if (live == m_shown->figuresLive) {
+            return;
+        }
+        m_shown->figuresLive = live;
+        if (live) {
+            refreshVpn();
+        }
+    });
 }
 
 void HomeViewModel::setBusy(bool busy) {

@@ -23,7 +23,11 @@ namespace corvane {
 //   buttonRing, buttonAcceptsTap   the connect button
 //   showCancel              "Cancel connection" is offered (connecting)
 //   connected               the region card is highlighted, the figures show
-//   uploadText, downloadText, durationText   the figures ("1.0 KB", "01:05")
+//   uploadText, downloadText, durationText   the figures ("1.0 KB", "01:05");
+//                           they stand still while the screen item that
+//                           holds the view-model is hidden (the shell keeps
+//                           Home's page while another tab shows) and catch
+//                           up as soon as it shows again
 //   regionLine, regionCountry  the region card ("" for no second line)
 //   vip                     the VIP pill
 //   subscriptionShown, subscriptionText, subscriptionColor
@@ -138,6 +142,8 @@ private:
     struct Snapshot;
 
     void refreshVpn();
+    // Follows the visibility of the screen item that holds this view-model.
+    void followScreen();
     void setBusy(bool busy);
     void showFailure(const std::exception_ptr &error);
     void showDownloadFailure();

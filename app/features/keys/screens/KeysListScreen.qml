@@ -39,11 +39,16 @@ Rectangle {
     }
 
     // The first item to take the keyboard: the first card's button, the
-    // empty state's button, or the app bar's add button.
+    // empty state's button, or the app bar's add button. Again when the tab
+    // comes back (the shell keeps its page while another tab shows).
     Timer {
         interval: 0
         running: true
         onTriggered: addButton.forceActiveFocus()
+    }
+    onVisibleChanged: {
+        if (visible && screen.Window.window)
+            addButton.forceActiveFocus();
     }
 
     BusyIndicator {

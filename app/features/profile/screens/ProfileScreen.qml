@@ -31,6 +31,12 @@ Rectangle {
                 refreshButton.forceActiveFocus();
         }
     }
+    // The shell keeps the page while another tab shows: the row takes the
+    // keyboard again when the tab comes back.
+    onVisibleChanged: {
+        if (visible && screen.Window.window)
+            refreshButton.forceActiveFocus();
+    }
 
     // Keeps the item with the keyboard in view while tabbing down the rows.
     Connections {

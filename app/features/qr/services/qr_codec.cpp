@@ -1,21 +1,14 @@
 #include "features/qr/services/qr_codec.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QLibrary>
 #include <QPainter>
 
-#if CORVANE_HAVE_ZXING
-#define ZX_USE_UTF8 1
-#include <ZXing/BarcodeFormat.h>
-#include <ZXing/BitMatrix.h>
-#include <ZXing/CharacterSet.h>
-#include <ZXing/MultiFormatWriter.h>
-#include <ZXing/ReadBarcode.h>
-#endif
-
-#include <algorithm>
-#include <exception>
+#include "features/qr/services/qr_codec_entry.h"
 
 namespace corvane {
 namespace {
@@ -26,6 +19,34 @@ namespace {
 constexpr int kDecodeEdge = 1280;
 // Pictures larger than this in memory are refused by the image reader.
 constexpr int kAllocationLimitMb = 256;
+
+// The codec library's entry points; both null when the library is missing
+// (a build without ZXing) or incomplete.
+struct QrCodecFunctions {
+    QrDecodeFunction decode = nullptr;
+    QrEncodeFunction encode = nullptr;
+};
+
+// ZXing lives in a library of its own beside this one, loaded the first time
+// a QR code is read or written: a start that shows no QR code does not pay
+// for loading it. Once loaded it stays.
+const QrCodecFunctions &codec() {
+    static const QrCodecFunctions functions = [] {
+        QrCodecFunctions found;
+        QLibrary library(QDir(QCoreApplication::applicationDirPath())
+                             .filePath(QStringLiteral("data/corvane_qr")));
+        if (!library.load()) {
+            return found;
+        }
+        found.decode = reinterpret_cast<QrDecodeFunction>(library.resolve(kQrDecodeName));
+        found.encode = reinterpret_cast<QrEncodeFunction>(library.resolve(kQrEncodeName));
+        if (found.decode == nullptr || found.encode == nullptr) {
+            return QrCodecFunctions();
+        }
+        return found;
+    }();
+    return functions;
+}
 
 QrFileDecode decodeFrom(QImageReader &reader) {
     reader.setAllocationLimit(kAllocationLimitMb);
@@ -43,17 +64,13 @@ QrFileDecode decodeFrom(QImageReader &reader) {
 }  // namespace
 
 bool qrCodecAvailable() {
-#if CORVANE_HAVE_ZXING
-    return true;
-#else
-    return false;
-#endif
+    return codec().decode != nullptr;
 }
 
 QStringList decodeQrCodes(const QImage &image) {
     QStringList texts;
-#if CORVANE_HAVE_ZXING
-    if (image.isNull()) {
+    const QrDecodeFunction decode = codec().decode;
+    if (image.isNull() || decode == nullptr) {
         return texts;
     }
     QImage gray = image;
@@ -70,24 +87,7 @@ QStringList decodeQrCodes(const QImage &image) {
         gray = flat;
     }
     gray = gray.convertToFormat(QImage::Format_Grayscale8);
-    const ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(),
-                                ZXing::ImageFormat::Lum, static_cast<int>(gray.bytesPerLine()));
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::MicroQRCode);
-    hints.setTryHarder(true);
-    hints.setTryRotate(true);
-    try {
-        for (const ZXing::Result &result : ZXing::ReadBarcodes(view, hints)) {
-            if (result.isValid()) {
-                texts.append(QString::fromStdString(result.text()));
-            }
-        }
-    } catch (const std::exception &) {
-        // A reader failure on odd input is "no code here", not a crash.
-    }
-#else
-    Q_UNUSED(image);
-#endif
+    decode(&gray, &texts);
     return texts;
 }
 
@@ -119,37 +119,11 @@ QrFileDecode decodeQrData(const QByteArray &data) {
 }
 
 QImage encodeQrCode(const QString &text, int minimumSize) {
-#if CORVANE_HAVE_ZXING
-    ZXing::BitMatrix matrix;
-    try {
-        ZXing::MultiFormatWriter writer(ZXing::BarcodeFormat::QRCode);
-        writer.setEncoding(ZXing::CharacterSet::UTF8).setEccLevel(4).setMargin(0);
-        matrix = writer.encode(text.toStdString(), 0, 0);
-    } catch (const std::exception &) {
-        return QImage();  // too long for any QR version
+    QImage picture;
+    if (const QrEncodeFunction encode = codec().encode) {
+        encode(&text, minimumSize, &picture);
     }
-    constexpr int kQuietModules = 4;
-    const int modules = matrix.width() + 2 * kQuietModules;
-    const int scale = std::max(1, (minimumSize + modules - 1) / modules);
-    QImage image(modules * scale, modules * scale, QImage::Format_Grayscale8);
-    image.fill(255);
-    for (int y = 0; y < matrix.height(); ++y) {
-        for (int x = 0; x < matrix.width(); ++x) {
-            if (!matrix.get(x, y)) {
-                continue;
-            }
-            for (int dy = 0; dy < scale; ++dy) {
-                uchar *line = image.scanLine((y + kQuietModules) * scale + dy);
-                std::fill_n(line + (x + kQuietModules) * scale, scale, uchar(0));
-            }
-        }
-    }
-    return image;
-#else
-    Q_UNUSED(text);
-    Q_UNUSED(minimumSize);
-    return QImage();
-#endif
+    return picture;
 }
 
 QByteArray encodeQrPng(const QString &text, int minimumSize) {

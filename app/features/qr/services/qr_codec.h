@@ -7,9 +7,10 @@
 
 namespace corvane {
 
-// Reading and writing QR codes (ZXing). The build may lack the library (the
-// Windows cross-check has no ZXing): then qrCodecAvailable() is false, every
-// decode finds nothing and encodeQrCode gives a null image.
+// Reading and writing QR codes (ZXing, in the codec library corvane_qr
+// beside the application library, loaded on first use). The build may lack
+// it (the Windows cross-check has no ZXing): then qrCodecAvailable() is
+// false, every decode finds nothing and encodeQrCode gives a null image.
 bool qrCodecAvailable();
 
 // The texts of the QR codes found in a picture, in the order the reader

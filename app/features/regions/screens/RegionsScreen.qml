@@ -29,9 +29,24 @@ Rectangle {
             screen.focusSearch();
         }
     }
+    // The shell keeps the page while another tab shows: coming back takes
+    // the keyboard at once and loads the list again, as a first visit does,
+    // once the tab's first frame is out.
+    property bool reloadAfterFrame: false
     onVisibleChanged: {
-        if (visible)
+        if (visible) {
             focusSearch();
+            reloadAfterFrame = true;
+        }
+    }
+    Connections {
+        target: screen.Window.window
+        enabled: screen.reloadAfterFrame
+        ignoreUnknownSignals: true
+        function onFrameSwapped() {
+            screen.reloadAfterFrame = false;
+            viewModel.refresh();
+        }
     }
     function focusSearch() {
         if (screen.visible && screen.Window.window)
