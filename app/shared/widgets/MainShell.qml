@@ -77,9 +77,9 @@ Rectangle {
                     // qmllint disable type
                     readonly property bool selected: App.router && App.router.selectedTab === index
                     // qmllint enable type
-                    readonly property color tint: selected
-                        ? AppTheme.primary
-                        : AppTheme.withOpacity(AppTheme.muted, 0.55)
+                    // The muted colour as it is: faded further, the labels of
+                    // the other tabs could hardly be read.
+                    readonly property color tint: selected ? AppTheme.primary : AppTheme.muted
 
                     objectName: "tab_" + modelData.path
                     // A tab for the keyboard and screen readers too: Tab
