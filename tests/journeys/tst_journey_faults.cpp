@@ -94,9 +94,9 @@ void JourneyFaultsTest::windowAnswersWhileAScreenWaitsOnASilentService() {
     // measurement.
     QQuickItem *before = journey.window()->activeFocusItem();
     JOURNEY_VERIFY(journey, journey.pressKey(Qt::Key_Tab));
-    JOURNEY_VERIFY(journey, journey.waitUntil(
-                                [&] { return journey.window()->activeFocusItem() != before; },
-                                QStringLiteral("Tab to move the focus")));
+    JOURNEY_VERIFY(journey,
+                   journey.waitUntil([&] { return journey.window()->activeFocusItem() != before; },
+                                     QStringLiteral("Tab to move the focus")));
     const qint64 stall = longestStall(3000);
     qInfo("longest event-loop stall while /regions waits on a silent service: %lld ms", stall);
     // A generous bound: a loaded machine may hold the process back now and
@@ -171,9 +171,9 @@ void JourneyFaultsTest::coreDyingWhileConnectedIsRestartedThenGivenUp() {
 
     // The fourth end is final: not protected, the notice with its advice,
     // the button offers a new connection and no core is left.
-    JOURNEY_VERIFY(journey, journey.waitUntil(
-                                [&] { return vpnStatus(journey) == VpnState::Status::Error; },
-                                QStringLiteral("the engine to give up"), 3 * kConnectTimeoutMs));
+    JOURNEY_VERIFY(
+        journey, journey.waitUntil([&] { return vpnStatus(journey) == VpnState::Status::Error; },
+                                   QStringLiteral("the engine to give up"), 3 * kConnectTimeoutMs));
     JOURNEY_VERIFY(journey, badgeSays(journey, QStringLiteral("Not protected"), 5'000));
     JOURNEY_VERIFY(journey, journey.waitForVisible(QStringLiteral("homeNotice")) != nullptr);
     QCOMPARE(textOf(journey, QStringLiteral("homeNoticeText")),
@@ -181,8 +181,8 @@ void JourneyFaultsTest::coreDyingWhileConnectedIsRestartedThenGivenUp() {
     QCOMPARE(journey.app()->container()->read(vpnNotifierProvider).errorMessage.value_or(QString()),
              QStringLiteral(
                  "Bad state: VPN остановился. Повторите подключение или выберите другую страну."));
-    QVERIFY(childProcesses(QCoreApplication::applicationPid(), QStringLiteral("sing-box"))
-                .isEmpty());
+    QVERIFY(
+        childProcesses(QCoreApplication::applicationPid(), QStringLiteral("sing-box")).isEmpty());
     QCOMPARE(journey.location(), QStringLiteral("/home"));
 }
 

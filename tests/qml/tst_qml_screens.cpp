@@ -569,8 +569,7 @@ public:
     // The fault matrix: every request to path (a full server path such as
     // "/api/me"; method empty = any) misbehaves as `fault` says ("401",
     // "500", "drop", "malformed", "silent") until healService().
-    Q_INVOKABLE void failService(const QString &path, const QString &fault,
-                                 const QString &method) {
+    Q_INVOKABLE void failService(const QString &path, const QString &fault, const QString &method) {
         fake::FakeAnswer answer = fake::FakeAnswer::noAnswer();
         if (fault == QLatin1String("drop")) {
             answer = fake::FakeAnswer::dropConnection();

@@ -67,6 +67,14 @@ Item {
         QrShareScreen { anchors.fill: parent }
     }
     Component {
+        id: trafficComponent
+        TrafficStatsScreen { anchors.fill: parent }
+    }
+    Component {
+        id: leakComponent
+        LeakTestScreen { anchors.fill: parent }
+    }
+    Component {
         id: doctorComponent
         ConnectionDoctorScreen { anchors.fill: parent }
     }
@@ -290,6 +298,31 @@ Item {
                     retry: function () { open(qrComponent); },
                     recovered: function () { return screen.viewModel.hasData; }
                 },
+                // The statistics stay cached for the run: a reload (F5)
+                // reaches the failing service.
+                traffic: {
+                    component: trafficComponent,
+                    act: function () {
+                        tryVerify(function () { return !screen.viewModel.loading; }, waitMs);
+                        refreshByKey("trafficList");
+                    },
+                    error: function () {
+                        return screen.viewModel.hasError ? listError("trafficList") : "";
+                    },
+                    retry: function () { refreshByKey("trafficList"); },
+                    recovered: function () { return screen.viewModel.hasData; }
+                },
+                leak: {
+                    component: leakComponent,
+                    act: function () { mouseClick(child("leakRun")); },
+                    error: function () { return failureSnack(); },
+                    retry: function () {
+                        App.snackBars.clear();
+                        tryCompare(child("leakRun"), "enabled", true, waitMs);
+                        mouseClick(child("leakRun"));
+                    },
+                    recovered: function () { return screen.viewModel.hasResult; }
+                },
                 doctor: {
                     component: doctorComponent,
                     act: function () { mouseClick(child("doctorRunChecks")); },
@@ -334,6 +367,8 @@ Item {
                 rowsFor("supportThread", "/api/support/7"),
                 rowsFor("supportNew", "/api/support", "POST"),
                 rowsFor("qr", "/api/vpn/access/qr"),
+                rowsFor("traffic", "/api/vpn/stats"),
+                rowsFor("leak", "/api/tools/leak-test"),
                 // The health check reads the status only: a body that is not
                 // JSON is still a healthy service.
                 rowsFor("doctor", "/api/health", "", ["401", "500", "drop", "silent"]));
