@@ -104,6 +104,10 @@ Item {
             TestSupport.setLanguage("en");
             tryCompare(App, "language", "en");
             TestSupport.healService();
+            // A client of its own for every row: one client that has given
+            // up on six silent requests reaches the service no more (see
+            // test_client_outlives_a_silent_service).
+            TestSupport.shortenServiceTimeouts(clientTimeoutMs);
             App.snackBars.clear();
             App.router.go("/home");
             screen = null;
@@ -195,9 +199,16 @@ Item {
                     retry: function () { refreshByKey("regionsList"); },
                     recovered: function () { return findChild(screen, "regionTile_1") !== null; }
                 },
+                // An HTTP failure of the list reads as no news; only a body
+                // that is not a list shows the error.
                 news: {
                     component: newsComponent,
-                    error: function () { return listError("newsList"); },
+                    error: function (fault) {
+                        if (fault === "malformed")
+                            return listError("newsList");
+                        var line = findChild(child("newsList"), "refreshListEmptyText");
+                        return line && line.visible ? line.text : "";
+                    },
                     retry: function () { refreshByKey("newsList"); },
                     recovered: function () { return findChild(screen, "newsCard_0") !== null; }
                 },
@@ -381,9 +392,9 @@ Item {
             open(entry.component);
             if (entry.act)
                 entry.act();
-            tryVerify(function () { return entry.error().length > 0; }, waitMs,
+            tryVerify(function () { return entry.error(data.fault).length > 0; }, waitMs,
                       "the error state of " + data.screen);
-            var shown = entry.error();
+            var shown = entry.error(data.fault);
             // The service's own words for a refusal never leak through as
             // raw JSON, and a failure is never reported as success.
             verify(shown.indexOf("{") < 0, shown);
@@ -421,6 +432,32 @@ Item {
             verify(TestSupport.hasStoredToken());
             compare(App.router.location, "/home");
             compare(TestSupport.vpnStatus(), "disconnected");
+        }
+
+        // The service client gives up on a silent service, then the service
+        // comes back: the next read must reach it. Qt keeps six connections
+        // a host; the client's time-outs leave them taken, so after the
+        // sixth silent request nothing reaches the service again until the
+        // program starts anew.
+        function test_client_outlives_a_silent_service() {
+            TestSupport.failService("/api/regions", "silent", "");
+            TestSupport.reloadServiceReads();
+            open(regionsComponent);
+            for (var attempt = 1; attempt <= 6; ++attempt) {
+                tryVerify(function () {
+                    return TestSupport.serviceRequestCount("/api/regions") >= attempt;
+                }, waitMs, "request " + attempt);
+                tryVerify(function () { return listError("regionsList").length > 0; }, waitMs);
+                if (attempt < 6)
+                    refreshByKey("regionsList");
+            }
+            TestSupport.healService();
+            refreshByKey("regionsList");
+            var deadline = Date.now() + 4 * clientTimeoutMs;
+            while (Date.now() < deadline && findChild(screen, "regionTile_1") === null)
+                wait(50);
+            expectFail("", "the client's connections stay taken after time-outs");
+            verify(findChild(screen, "regionTile_1") !== null, "the regions after the service came back");
         }
     }
 }
