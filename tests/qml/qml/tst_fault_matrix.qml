@@ -199,13 +199,12 @@ Item {
                     retry: function () { refreshByKey("regionsList"); },
                     recovered: function () { return findChild(screen, "regionTile_1") !== null; }
                 },
-                // An HTTP failure of the list reads as no news; only a body
-                // that is not a list shows the error.
+                // Every HTTP failure of the list (a body that is not JSON
+                // too) reads as no news; only JSON of the wrong shape shows
+                // the error (tst_news).
                 news: {
                     component: newsComponent,
-                    error: function (fault) {
-                        if (fault === "malformed")
-                            return listError("newsList");
+                    error: function () {
                         var line = findChild(child("newsList"), "refreshListEmptyText");
                         return line && line.visible ? line.text : "";
                     },
@@ -306,7 +305,15 @@ Item {
                     },
                     // No retry control: leaving and opening the screen
                     // again loads it again.
-                    retry: function () { open(qrComponent); },
+                    retry: function () {
+                        screen.destroy();
+                        screen = null;
+                        // The old screen goes first, and its read with it
+                        // once the event is over.
+                        wait(0);
+                        wait(20);
+                        open(qrComponent);
+                    },
                     recovered: function () { return screen.viewModel.hasData; }
                 },
                 // The statistics stay cached for the run: a reload (F5)
