@@ -118,6 +118,10 @@ Item {
             if (screen)
                 screen.destroy();
             screen = null;
+            // The screen goes, and the reads only it held with it, before
+            // the next row opens one.
+            wait(0);
+            wait(20);
             if (TestSupport.vpnStatus() !== "disconnected") {
                 TestSupport.disconnectVpn();
                 tryVerify(function () { return TestSupport.vpnStatus() === "disconnected"; },
