@@ -882,6 +882,10 @@ Saved</source>
         <source>24/7 support</source>
         <translation>Поддержка 24/7</translation>
     </message>
+    <message>
+        <source>Retry</source>
+        <translation>Повторить</translation>
+    </message>
 </context>
 <context>
     <name>PlansViewModel</name>

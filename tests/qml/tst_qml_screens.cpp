@@ -38,8 +38,10 @@
 #include "features/keys/providers/keys_providers.h"
 #include "features/keys/services/key_storage_service.h"
 #include "features/keys/services/vpn_key_parser.h"
+#include "features/news/providers/news_providers.h"
 #include "features/qr/services/qr_codec.h"
 #include "features/referral/providers/referral_providers.h"
+#include "features/updates/providers/app_update_provider.h"
 #include "features/vpn/services/vpn_service.h"
 #include "fixtures/await_task.h"
 #include "fixtures/fake_stealth_channel.h"
@@ -588,6 +590,51 @@ public:
                 return false;
             };
         return reaches(QAccessible::queryAccessibleInterface(item->window()), 0);
+    }
+
+    // The fault matrix: every request to path (a full server path such as
+    // "/api/me"; method empty = any) misbehaves as `fault` says ("401",
+    // "500", "drop", "malformed", "silent") until healService().
+    Q_INVOKABLE void failService(const QString &path, const QString &fault, const QString &method) {
+        fake::FakeAnswer answer = fake::FakeAnswer::noAnswer();
+        if (fault == QLatin1String("drop")) {
+            answer = fake::FakeAnswer::dropConnection();
+        } else if (fault == QLatin1String("malformed")) {
+            answer = fake::FakeAnswer::malformed();
+        } else if (fault != QLatin1String("silent")) {
+            answer = fake::FakeAnswer::json(
+                fault.toInt(), JsonObject{{"detail", QStringLiteral("Failure requested")}});
+        }
+        serviceFake().scriptAlways(path, answer, method.toLatin1());
+    }
+    Q_INVOKABLE void healService() { serviceFake().clearScripts(); }
+    // A service client that gives up on a silent service after this long,
+    // so a test does not sit out the product's 30 seconds.
+    Q_INVOKABLE void shortenServiceTimeouts(int milliseconds) {
+        serviceFake();
+        auto reader = [store = m_store]() { return store->read(StorageKeys::accessToken); };
+        m_container->overrideWithValue(
+            httpClientProvider,
+            std::make_shared<HttpClient>(
+                test::fakeClientOptions(*m_service, std::chrono::milliseconds(milliseconds),
+                                        std::chrono::milliseconds(milliseconds)),
+                reader));
+    }
+    // Drops what the long-lived service reads hold, so the next screen
+    // that shows one reads the service afresh.
+    Q_INVOKABLE void reloadServiceReads() {
+        m_container->invalidate(regionsApiProvider);
+        m_container->invalidate(meProvider);
+        m_container->invalidate(currentSubscriptionProvider);
+        m_container->invalidate(telegramBindStatusProvider);
+        m_container->invalidate(plansProvider);
+        m_container->invalidate(referralStatsProvider);
+        m_container->invalidate(partnerMeProvider);
+        m_container->invalidate(newsListProvider);
+        m_container->invalidate(appUpdateProvider);
+    }
+    Q_INVOKABLE bool hasStoredToken() const {
+        return !m_store->values().value(QString(StorageKeys::accessToken)).isEmpty();
     }
 };
 

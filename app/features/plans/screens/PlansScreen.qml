@@ -133,6 +133,14 @@ Rectangle {
                 Accessible.name: text
             }
 
+            ProfileTextButton {
+                objectName: "plansRetry"
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: vm.errorText.length > 0
+                text: qsTr("Retry")
+                onClicked: vm.retry()
+            }
+
             // The cards reach the view-model and the column around them:
             // Qt 6.4's qmllint calls that unqualified.
             // qmllint disable unqualified

@@ -28,6 +28,23 @@ PlansViewModel::~PlansViewModel() = default;
 
 void PlansViewModel::attached() {
     follow(plansProvider);
+    // The plans stay in the container for the whole run, a failed read too:
+    // without this, opening the screen again would show the old failure
+    // instead of asking the service again.
+    ProviderContainer *providers = container();
+    if (providers != nullptr) {
+        const AsyncValue<QList<PlanModel>> &state = providers->read(plansProvider);
+        if (state.hasError() && !state.isLoading()) {
+            providers->invalidate(plansProvider);
+        }
+    }
+}
+
+void PlansViewModel::retry() {
+    ProviderContainer *providers = container();
+    if (providers != nullptr && !providers->read(plansProvider).isLoading()) {
+        providers->invalidate(plansProvider);
+    }
 }
 
 bool PlansViewModel::loading() const {

@@ -13,7 +13,8 @@ namespace corvane {
 // to pay through the service's bot.
 //
 // For the screen:
-//   loading, errorText  the state of the plans read (errorText: empty = none)
+//   loading, errorText  the state of the plans read (errorText: empty = none);
+//                       retry() reads again (so does opening the screen anew)
 //   plans               [{id, name, popular, line, price, period}], paid
 //                       plans only, in the service's order
 //   selectedId          the plan tapped last (-1: none); select(id)
@@ -44,6 +45,8 @@ public:
 
     Q_INVOKABLE void select(int id);
     Q_INVOKABLE void pay();
+    // Reads the plans again after a failure (the retry under the error).
+    Q_INVOKABLE void retry();
 
     // The bot's payment link ("...?start=plans").
     static QString paymentLink();

@@ -159,6 +159,7 @@ Rectangle {
         }
 
         Text {
+            id: referralErrorText
             objectName: "referralError"
             x: 24
             y: 80
@@ -173,6 +174,15 @@ Rectangle {
             font.pixelSize: AppTheme.bodySize
             Accessible.role: Accessible.AlertMessage
             Accessible.name: text
+        }
+
+        ProfileTextButton {
+            objectName: "referralRetryButton"
+            x: (referralView.width - width) / 2
+            y: referralErrorText.y + referralErrorText.height + 12
+            visible: referralErrorText.visible
+            text: qsTr("Retry")
+            onClicked: vm.retryReferral()
         }
 
         Column {

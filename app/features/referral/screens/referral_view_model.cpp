@@ -48,6 +48,12 @@ ReferralViewModel::~ReferralViewModel() = default;
 void ReferralViewModel::attached() {
     follow(referralStatsProvider);
     follow(partnerMeProvider);
+    // The statistics stay in the container for the whole run, a failed
+    // read too: opening the screen again asks the service again.
+    const std::optional<AsyncValue<JsonObject>> state = stateOf(container(), referralStatsProvider);
+    if (state.has_value() && state->hasError() && !state->isLoading()) {
+        container()->invalidate(referralStatsProvider);
+    }
 }
 
 bool ReferralViewModel::partner() const {

@@ -99,10 +99,12 @@ namespace {
 
 TrafficSummary summary(ProviderContainer *providers, int period) {
     const auto value = current(providers, period);
-    if (!value || !value->hasValue()) {
+    // A reload that failed keeps the old figures beside its error; the
+    // screen shows the error then, and value() would throw it.
+    if (!value || !value->hasValue() || value->hasError()) {
         return TrafficSummary();
     }
-    return summariseTraffic(value->value());
+    return summariseTraffic(*value->valueOrNull());
 }
 
 }  // namespace
