@@ -181,11 +181,21 @@ QCoro::Task<HttpResponse> performRequest(std::shared_ptr<HttpClient::Shared> sha
         rawReply = manager->sendCustomRequest(networkRequest, method, payload);
     }
     // deleteLater: the reply may be the one whose signal resumed us.
-    const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(rawReply,
-                                                                          [](QNetworkReply *r) {
-                                                                              r->disconnect();
-                                                                              r->deleteLater();
-                                                                          });
+    // Its other signals stay connected: an abort emits finished (which
+    // resumes us and ends this frame) before it tells the network thread to
+    // drop the request, and cut off from that, the connection stayed taken:
+    // after six time-outs no request reached the server again. Our own
+    // connections go with `run.context`. A frame that ends with the request
+    // still running (the program shutting down) drops it, and first the
+    // finished signal, which would resume a frame that is gone.
+    const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
+        rawReply, [](QNetworkReply *r) {
+            if (!r->isFinished()) {
+                QObject::disconnect(r, &QNetworkReply::finished, nullptr, nullptr);
+                r->abort();
+            }
+            r->deleteLater();
+        });
 
     Run run;
     run.timer.setSingleShot(true);

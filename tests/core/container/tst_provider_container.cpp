@@ -417,7 +417,8 @@ private slots:
         auto first = queueLatch();
         QList<bool> heardWithData;
         Subscription subscription = container.listen(
-            latchedProvider, [&](const AsyncValue<int> &value) { heardWithData << value.hasValue(); });
+            latchedProvider,
+            [&](const AsyncValue<int> &value) { heardWithData << value.hasValue(); });
         emit first->released(5);
         settle();
         QCOMPARE(container.read(latchedProvider).value(), 5);

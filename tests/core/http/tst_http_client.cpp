@@ -102,6 +102,7 @@ private slots:
     void streamHandsOverChunksAndKeepsNothing();
     void cancelledRequestFailsWithCancel();
     void displayTextNamesKindAndStatus();
+    void timedOutRequestsGiveTheirConnectionsBack();
 };
 
 void HttpClientTest::requestWithoutStoredTokenHasNoAuthorization() {
@@ -450,6 +451,27 @@ void HttpClientTest::displayTextNamesKindAndStatus() {
     // A failure after the status line still names the status.
     const HttpError cut(HttpErrorKind::ConnectionError, QStringLiteral("closed"), 200);
     QVERIFY(cut.displayText().contains(QStringLiteral("200")));
+}
+
+// Qt keeps at most six connections per server. A request that timed out
+// must give its connection back: otherwise, after six of them, nothing
+// reaches the service again until the program restarts.
+void HttpClientTest::timedOutRequestsGiveTheirConnectionsBack() {
+    ServiceFakeFixture fixture;
+    HttpClient client(fakeClientOptions(fixture, 2s, 150ms));
+    fixture.service.scriptAlways(QStringLiteral("/api/regions"), fake::FakeAnswer::noAnswer());
+    for (int attempt = 1; attempt <= 8; ++attempt) {
+        const auto outcome = awaitOutcome(client.get(QStringLiteral("/regions")));
+        const auto error = outcome.errorAs<HttpError>();
+        QVERIFY2(error, qPrintable(outcome.errorText()));
+        QVERIFY2(
+            error->kind() == HttpErrorKind::ReceiveTimeout,
+            qPrintable(QStringLiteral("attempt %1: %2").arg(attempt).arg(outcome.errorText())));
+        QCOMPARE(fixture.service.requestsTo(QStringLiteral("/api/regions")).size(), attempt);
+    }
+    fixture.service.clearScripts();
+    const auto outcome = awaitOutcome(client.get(QStringLiteral("/regions")));
+    QVERIFY2(outcome.succeeded(), qPrintable(outcome.errorText()));
 }
 
 QTEST_GUILESS_MAIN(HttpClientTest)

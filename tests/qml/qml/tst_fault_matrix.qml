@@ -104,9 +104,8 @@ Item {
             TestSupport.setLanguage("en");
             tryCompare(App, "language", "en");
             TestSupport.healService();
-            // A client of its own for every row: one client that has given
-            // up on six silent requests reaches the service no more (see
-            // test_client_outlives_a_silent_service).
+            // A client of its own for every row, so that no row waits on
+            // what an earlier one left running.
             TestSupport.shortenServiceTimeouts(clientTimeoutMs);
             App.snackBars.clear();
             App.router.go("/home");
@@ -447,9 +446,8 @@ Item {
 
         // The service client gives up on a silent service, then the service
         // comes back: the next read must reach it. Qt keeps six connections
-        // a host; the client's time-outs leave them taken, so after the
-        // sixth silent request nothing reaches the service again until the
-        // program starts anew.
+        // a host, so time-outs that left their connections taken would cut
+        // the program off from the service after the sixth.
         function test_client_outlives_a_silent_service() {
             TestSupport.failService("/api/regions", "silent", "");
             TestSupport.reloadServiceReads();
@@ -467,7 +465,6 @@ Item {
             var deadline = Date.now() + 4 * clientTimeoutMs;
             while (Date.now() < deadline && findChild(screen, "regionTile_1") === null)
                 wait(50);
-            expectFail("", "the client's connections stay taken after time-outs");
             verify(findChild(screen, "regionTile_1") !== null, "the regions after the service came back");
         }
     }

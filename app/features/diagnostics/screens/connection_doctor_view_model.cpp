@@ -31,12 +31,9 @@ qint64 nowMicroseconds() {
 
 }  // namespace
 
-ConnectionDoctorViewModel::ConnectionDoctorViewModel(QObject *parent)
-    : AppViewModel(parent) {
-    connect(this, &AppViewModel::textsChanged, this,
-            &ConnectionDoctorViewModel::stateChanged);
-    connect(this, &AppViewModel::textsChanged, this,
-            &ConnectionDoctorViewModel::resultsChanged);
+ConnectionDoctorViewModel::ConnectionDoctorViewModel(QObject *parent) : AppViewModel(parent) {
+    connect(this, &AppViewModel::textsChanged, this, &ConnectionDoctorViewModel::stateChanged);
+    connect(this, &AppViewModel::textsChanged, this, &ConnectionDoctorViewModel::resultsChanged);
 }
 
 ConnectionDoctorViewModel::~ConnectionDoctorViewModel() {
