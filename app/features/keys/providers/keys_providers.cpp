@@ -7,7 +7,17 @@ namespace corvane {
 namespace {
 
 std::shared_ptr<KeyStorageService> createKeyStorage(Ref ref) {
-    return std::make_shared<KeyStorageService>(ref.watch(secureStorageProvider));
+    auto storage = std::make_shared<KeyStorageService>(ref.watch(secureStorageProvider));
+    // Changes are written in the background: when the container goes (the
+    // application quits) or the store is replaced, the last ones are
+    // written before the service is let go, so none is lost.
+    const std::weak_ptr<KeyStorageService> weak = storage;
+    ref.onDispose([weak] {
+        if (const std::shared_ptr<KeyStorageService> pending = weak.lock()) {
+            pending->waitForWrites();
+        }
+    });
+    return storage;
 }
 
 QCoro::Task<QList<ExternalVpnKey>> loadExternalKeys(Ref ref) {
