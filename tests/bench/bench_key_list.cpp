@@ -3,11 +3,10 @@
 // add, rename and delete (each the change applied to the service's list and
 // the list's reload applying the difference to its model; the "Durable"
 // ones also wait for the whole list written and encrypted in the
-// background, in wall time since part of it runs on a worker thread). The list view makes delegates only for
-// the rows on screen, so its first frame adds a constant on top of these.
-// Run with --benchmark_repetitions=5 --benchmark_report_aggregates_only for
-// medians; "bytes_per_key" is the heap held per key once the list is loaded
-// (store, service and model together).
+// background, in wall time since part of it runs on a worker thread). The list view makes delegates
+// only for the rows on screen, so its first frame adds a constant on top of these. Run with
+// --benchmark_repetitions=5 --benchmark_report_aggregates_only for medians; "bytes_per_key" is the
+// heap held per key once the list is loaded (store, service and model together).
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>

@@ -42,8 +42,8 @@ public:
         QThreadPool::globalInstance()->start([this, waiter, mainThread] {
             run();
             // The awaiter lives in the suspended frame until it resumes.
-            QMetaObject::invokeMethod(mainThread, [waiter] { waiter.resume(); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                mainThread, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
         });
     }
 

@@ -1,9 +1,9 @@
 #include "features/keys/services/key_storage_service.h"
 
-#include <algorithm>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QSet>
+#include <algorithm>
 
 #include "core/async/worker_thread.h"
 #include "core/constants/storage.h"
@@ -172,8 +172,7 @@ QCoro::Task<void> KeyStorageService::updateName(QString id, QString name) {
     co_await waitUntilWritten(change);
 }
 
-quint64 KeyStorageService::queueWrite(QList<ExternalVpnKey> written,
-                                      QList<ExternalVpnKey> sorted) {
+quint64 KeyStorageService::queueWrite(QList<ExternalVpnKey> written, QList<ExternalVpnKey> sorted) {
     // No stored text yet: while writes are pending the store is not asked.
     m_snapshot = Snapshot{QString(), std::move(sorted)};
     m_unwritten = std::move(written);
