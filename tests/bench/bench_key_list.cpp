@@ -1,12 +1,12 @@
 // 10,000 imported keys: the key list's load (the encrypted store read and
 // decrypted, the records decoded and sorted, the list model filled) and one
-// add, rename and delete (each the change applied to the service's list,
-// the whole list written and encrypted, and the list's reload applying the
-// difference to its model). The list view makes delegates only for
-// the rows on screen, so its first frame adds a constant on top of these.
-// Run with --benchmark_repetitions=5 --benchmark_report_aggregates_only for
-// medians; "bytes_per_key" is the heap held per key once the list is loaded
-// (store, service and model together).
+// add, rename and delete (each the change applied to the service's list and
+// the list's reload applying the difference to its model; the "Durable"
+// ones also wait for the whole list written and encrypted in the
+// background, in wall time since part of it runs on a worker thread). The list view makes delegates
+// only for the rows on screen, so its first frame adds a constant on top of these. Run with
+// --benchmark_repetitions=5 --benchmark_report_aggregates_only for medians; "bytes_per_key" is the
+// heap held per key once the list is loaded (store, service and model together).
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -152,11 +152,16 @@ void BM_KeyStoreWrite10k(benchmark::State &state) {
 }
 BENCHMARK(BM_KeyStoreWrite10k)->Unit(benchmark::kMillisecond);
 
-// One change as the screens make it: the store's read-modify-write, then
-// the list reloads and applies the difference to its model.
+// One change as the screens make it: the change made, then the list
+// reloads and applies the difference to its model. The service lists a
+// change at once and writes it in the background, so two figures: "Visible"
+// stops the clock once the model shows the change (what the user waits
+// for); "Durable" also waits until the store holds it (the encode on a worker
+// thread and the encrypted atomic write).
 enum class Change { Add, Rename, Delete };
+enum class Until { Visible, Durable };
 
-void changeOneKey(benchmark::State &state, Change change) {
+void changeOneKey(benchmark::State &state, Change change, Until until) {
     KeyStoreFile &file = storeFile();
     std::shared_ptr<KeyStorageService> storage = file.service();
     KeysListModel model;
@@ -166,20 +171,26 @@ void changeOneKey(benchmark::State &state, Change change) {
     int round = 0;
     for (auto _ : state) {
         ++round;
-        switch (change) {
-            case Change::Add:
-                finish(storage->add(extra));
-                break;
-            case Change::Rename:
-                finish(storage->updateName(QStringLiteral("k_5000"),
-                                           QStringLiteral("Renamed %1").arg(round)));
-                break;
-            case Change::Delete:
-                finish(storage->remove(extra.id));
-                break;
-        }
+        QCoro::Task<void> made = [&]() -> QCoro::Task<void> {
+            switch (change) {
+                case Change::Add:
+                    return storage->add(extra);
+                case Change::Rename:
+                    return storage->updateName(QStringLiteral("k_5000"),
+                                               QStringLiteral("Renamed %1").arg(round));
+                case Change::Delete:
+                    return storage->remove(extra.id);
+            }
+            return storage->remove(QString());
+        }();
         model.setKeys(finish(storage->loadAll()));
-        state.PauseTiming();
+        if (until == Until::Visible) {
+            state.PauseTiming();
+        }
+        finish(std::move(made));
+        if (until == Until::Durable) {
+            state.PauseTiming();
+        }
         // Each round starts from the same list.
         if (change == Change::Add) {
             finish(storage->remove(extra.id));
@@ -196,18 +207,33 @@ void changeOneKey(benchmark::State &state, Change change) {
 }
 
 void BM_KeyAdd10k(benchmark::State &state) {
-    changeOneKey(state, Change::Add);
+    changeOneKey(state, Change::Add, Until::Visible);
 }
 BENCHMARK(BM_KeyAdd10k)->Unit(benchmark::kMillisecond);
 
 void BM_KeyRename10k(benchmark::State &state) {
-    changeOneKey(state, Change::Rename);
+    changeOneKey(state, Change::Rename, Until::Visible);
 }
 BENCHMARK(BM_KeyRename10k)->Unit(benchmark::kMillisecond);
 
 void BM_KeyDelete10k(benchmark::State &state) {
-    changeOneKey(state, Change::Delete);
+    changeOneKey(state, Change::Delete, Until::Visible);
 }
 BENCHMARK(BM_KeyDelete10k)->Unit(benchmark::kMillisecond);
+
+void BM_KeyAddDurable10k(benchmark::State &state) {
+    changeOneKey(state, Change::Add, Until::Durable);
+}
+BENCHMARK(BM_KeyAddDurable10k)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_KeyRenameDurable10k(benchmark::State &state) {
+    changeOneKey(state, Change::Rename, Until::Durable);
+}
+BENCHMARK(BM_KeyRenameDurable10k)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_KeyDeleteDurable10k(benchmark::State &state) {
+    changeOneKey(state, Change::Delete, Until::Durable);
+}
+BENCHMARK(BM_KeyDeleteDurable10k)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

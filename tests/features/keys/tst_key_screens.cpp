@@ -265,7 +265,9 @@ void TestKeyScreens::saveStoresTheTypedNameAndCloses() {
     auto again = screens.open<AddKeyViewModel>();
     again->setLink(kVless);
     again->save();
-    QTRY_COMPARE(screens.stored().size(), 2);
+    // The list shows the key at once; the screen closes once it is stored.
+    QTRY_COMPARE(screens.location(), QStringLiteral("/keys"));
+    QCOMPARE(screens.stored().size(), 2);
     QVERIFY(screens.stored()[0].id != screens.stored()[1].id);
     QCOMPARE(screens.takeSnack(), QStringLiteral("success: ✅ Key “Frag Name” added"));
 }
@@ -359,7 +361,7 @@ void TestKeyScreens::listFollowsTheStore() {
 
 // Renames, deletes and adds through the screens change one row of the list
 // each (the view keeps its delegates and scroll position); a rename whose
-// write fails changes no row.
+// write fails ends with the row as it was.
 void TestKeyScreens::storeChangesReachTheListAsOneRow() {
     Screens screens;
     screens.add(kTrojan, QStringLiteral("Oldest"));
@@ -384,14 +386,23 @@ void TestKeyScreens::storeChangesReachTheListAsOneRow() {
     QTRY_COMPARE(model->keys().at(1).name, QStringLiteral("Renamed"));
     QCOMPARE(changes.size(), 1);
     QCOMPARE(changes[0][0].toModelIndex().row(), 1);
+    // Shown at once; stored before the store starts failing.
+    QTRY_VERIFY(!screens.container.read(keyStorageProvider)->writesPending());
 
     screens.store->setWriteFailure(QStringLiteral("disk full"));
     rename(model->keys().at(2).id, QStringLiteral("Not saved"));
     QTRY_VERIFY(screens.container.read(snackBarServiceProvider)->isShowing());
     QCOMPARE(screens.takeSnack(), QStringLiteral("failure: Could not save: Bad state: disk full"));
+    // The new name may show while it is written; the failed write takes it
+    // back, row by row (no row comes or goes, the model is not reset).
+    QTRY_COMPARE(model->keys().at(2).name, QStringLiteral("Oldest"));
     QTest::qWait(20);
     QCOMPARE(model->keys().at(2).name, QStringLiteral("Oldest"));
-    QCOMPARE(changes.size(), 1);
+    QCOMPARE(model->keys().at(1).name, QStringLiteral("Renamed"));
+    QCOMPARE(screens.stored().at(2).name, QStringLiteral("Oldest"));
+    QCOMPARE(inserts.size(), 0);
+    QCOMPARE(removals.size(), 0);
+    QCOMPARE(resets.size(), 0);
     screens.store->setWriteFailure(std::nullopt);
 
     list->deleteKey(model->keys().at(0).id);
@@ -489,6 +500,9 @@ void TestKeyScreens::deleteAsksAndForgetsTheKey() {
     dialogs.accept(dialogs.serial());
     QTRY_COMPARE(list->keys()->count(), 0);
     QVERIFY(screens.stored().isEmpty());
+    QTRY_VERIFY(!screens.container.read(keyStorageProvider)->writesPending());
+    // Told once the store no longer holds it.
+    QTRY_VERIFY(screens.container.read(snackBarServiceProvider)->isShowing());
     QCOMPARE(screens.takeSnack(), QStringLiteral("neutral: Key “Gone soon” deleted"));
     // Still connected, but nothing brings the deleted key back.
     QVERIFY(screens.notifier()->state().isConnected());

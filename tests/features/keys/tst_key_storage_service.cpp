@@ -1,9 +1,12 @@
 // The key store on an in-memory secure store: bad data loads as an empty
 // list, changes are read-modify-write, failures of the store itself reach the
 // caller, and a failed read never turns into a save that drops the stored keys.
+// Changes show at once and are written in the background: a failed write
+// takes them back, and none is lost when the container goes.
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 #include "core/constants/storage.h"
 #include "core/container/provider_container.h"
@@ -320,6 +323,121 @@ private slots:
         QCOMPARE(ids(kept), (QStringList{"c", "a"}));
         QCOMPARE(kept.at(1).name, QStringLiteral("Renamed"));
         QVERIFY(kept == test::await(file.freshService()->loadAll()));
+    }
+
+    // A change shows in the service's list at once, before the store has it;
+    // the next changes build on it, and writes that pile up while one runs
+    // go out together as the newest list, in call order.
+    void changesShowAtOnceAndLandInOrder() {
+        // A store that answers at once, as the file store does once loaded.
+        Fixture fixture({{kKey, stored({key("a", 1), key("b", 2)})}}, false);
+        QCOMPARE(ids(test::await(fixture.service->loadAll())), (QStringList{"b", "a"}));
+        fixture.store->clearOperations();
+
+        QCoro::Task<void> first = fixture.service->add(key("c", 3));
+        QVERIFY(fixture.service->writesPending());
+        // Read while the write is queued: the kept list, not the old store.
+        QCOMPARE(ids(test::await(fixture.service->loadAll())), (QStringList{"c", "b", "a"}));
+        QCoro::Task<void> second = fixture.service->updateName("a", "Renamed");
+        QCoro::Task<void> third = fixture.service->remove("b");
+        QCoro::Task<void> fourth = fixture.service->add(key("d", 4));
+        const QList<ExternalVpnKey> shown = test::await(fixture.service->loadAll());
+        QCOMPARE(ids(shown), (QStringList{"d", "c", "a"}));
+        QCOMPARE(shown.at(2).name, QStringLiteral("Renamed"));
+        QCOMPARE(fixture.store->values().value(kKey), stored({key("a", 1), key("b", 2)}));
+
+        test::await(std::move(first));
+        test::await(std::move(second));
+        test::await(std::move(third));
+        test::await(std::move(fourth));
+        QVERIFY(!fixture.service->writesPending());
+        QCOMPARE(storedIds(*fixture.store), (QStringList{"d", "c", "a"}));
+        // One read for the first change, which is written alone; then the
+        // three made while it was written, together, without reading.
+        QCOMPARE(fixture.store->operations(),
+                 (QStringList{"read:" + kKey, "write:" + kKey, "write:" + kKey}));
+        const QList<ExternalVpnKey> kept = test::await(fixture.service->loadAll());
+        QVERIFY(kept == shown);
+        // Settled: reads ask the store again.
+        QCOMPARE(fixture.store->operations().last(), "read:" + kKey);
+    }
+
+    // A background write that fails takes back its change and every change
+    // queued behind it: the list is again what the store holds, and each
+    // caller hears the store's error.
+    void failedBackgroundWriteRollsBack() {
+        const QString before = stored({key("a", 1), key("b", 2)});
+        Fixture fixture({{kKey, before}}, false);
+        QCOMPARE(test::await(fixture.service->loadAll()).size(), 2);
+        fixture.store->setWriteFailure(QStringLiteral("disk full"));
+
+        QCoro::Task<void> removed = fixture.service->remove("a");
+        QCoro::Task<void> renamed = fixture.service->updateName("b", "Renamed");
+        QCOMPARE(ids(test::await(fixture.service->loadAll())), QStringList{"b"});
+        QCOMPARE(test::raisedText([&] { test::await(std::move(removed)); }),
+                 QStringLiteral("Bad state: disk full"));
+        QCOMPARE(test::raisedText([&] { test::await(std::move(renamed)); }),
+                 QStringLiteral("Bad state: disk full"));
+        QVERIFY(!fixture.service->writesPending());
+        QCOMPARE(fixture.store->values().value(kKey), before);
+        const QList<ExternalVpnKey> back = test::await(fixture.service->loadAll());
+        QCOMPARE(ids(back), (QStringList{"b", "a"}));
+        QVERIFY(back.at(0) == key("b", 2));
+
+        // The next change builds on the stored list, not on the lost one.
+        fixture.store->setWriteFailure(std::nullopt);
+        test::await(fixture.service->add(key("c", 3)));
+        QCOMPARE(storedIds(*fixture.store), (QStringList{"c", "b", "a"}));
+    }
+
+    // saveAll replaces the list after the changes made before it.
+    void saveAllWaitsForQueuedChanges() {
+        Fixture fixture({{kKey, stored({key("a", 1)})}});
+        test::await(fixture.service->loadAll());
+        QCoro::Task<void> added = fixture.service->add(key("b", 2));
+        QCoro::Task<void> replaced = fixture.service->saveAll({key("z", 5)});
+        test::await(std::move(added));
+        test::await(std::move(replaced));
+        QCOMPARE(storedIds(*fixture.store), QStringList{"z"});
+        QCOMPARE(ids(test::await(fixture.service->loadAll())), QStringList{"z"});
+    }
+
+    // Quitting right after a change: the container goes at once, and a new
+    // start still reads the change from the file.
+    void pendingChangesAreWrittenWhenTheContainerGoes_data() {
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("add") << Change::AddNewest << QStringList{"new", "d", "c", "b", "a"};
+        QTest::newRow("rename") << Change::Rename << QStringList{"d", "c", "b", "a"};
+        QTest::newRow("remove") << Change::Remove << QStringList{"d", "c", "a"};
+    }
+
+    void pendingChangesAreWrittenWhenTheContainerGoes() {
+        QFETCH(Change, change);
+        QFETCH(QStringList, expected);
+        FileFixture file;
+        QVERIFY(file.dir.isValid());
+        test::await(
+            file.freshService()->saveAll({key("a", 1), key("b", 2), key("c", 3), key("d", 4)}));
+        // The key arrives late, as from the system keychain.
+        file.keySource->setAnswerLater(true);
+        std::optional<QCoro::Task<void>> pending;
+        {
+            ProviderContainer container;
+            const std::shared_ptr<SecureStore> store = std::make_shared<EncryptedFileStore>(
+                file.dir.filePath(QStringLiteral("secure_store.bin")), file.keySource);
+            container.overrideWithValue(secureStorageProvider, store);
+            const std::shared_ptr<KeyStorageService> service = container.read(keyStorageProvider);
+            test::await(service->loadAll());
+            pending.emplace(apply(*service, change));
+            QVERIFY(service->writesPending());
+        }
+        const QList<ExternalVpnKey> read = test::await(file.freshService()->loadAll());
+        QCOMPARE(ids(read), expected);
+        if (change == Change::Rename) {
+            QCOMPARE(read.at(1).name, QStringLiteral("Renamed"));
+        }
+        QVERIFY(pending->isReady());
     }
 
     // The kept list follows the store's text: once the store holds another

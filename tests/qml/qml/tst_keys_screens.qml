@@ -118,8 +118,9 @@ Item {
             tryVerify(function () { return child("keysList").visible; }, 5000);
             verify(!child("keysEmpty").visible);
             tryVerify(function () { return findChild(screen, "keysBanner") !== null; }, 5000);
+            // The card's delegate is made on the list's next layout.
+            tryVerify(function () { return findChild(screen, "keyCardName") !== null; }, 5000, "card");
             var name = findChild(screen, "keyCardName");
-            verify(name);
             compare(name.text, "Office");
             compare(child("keyCardSubtitle").text, "Trojan · trojan.example:8443");
             var connect = child("keyCardConnect");

@@ -225,9 +225,13 @@ QCoro::Task<void> KeysListViewModel::renameDialog(ExternalVpnKey key) {
         co_return;
     }
     std::shared_ptr<KeyStorageService> storage = providers->read(keyStorageProvider);
+    // The service lists the change at once and stores it in the background:
+    // the list shows it now; a failed write is reported below and undone.
+    QCoro::Task<void> change = storage->updateName(key.id, name);
+    providers->invalidate(externalKeysProvider);
     std::exception_ptr failure;
     try {
-        co_await storage->updateName(key.id, name);
+        co_await change;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -269,9 +273,11 @@ QCoro::Task<void> KeysListViewModel::confirmDelete(ExternalVpnKey key) {
     }
     std::shared_ptr<KeyStorageService> storage = providers->read(keyStorageProvider);
     QPointer<VpnNotifier> notifier = providers->notifier(vpnNotifierProvider);
+    QCoro::Task<void> change = storage->remove(key.id);
+    providers->invalidate(externalKeysProvider);
     std::exception_ptr failure;
     try {
-        co_await storage->remove(key.id);
+        co_await change;
     } catch (...) {
         failure = std::current_exception();
     }

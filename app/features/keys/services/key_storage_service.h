@@ -5,8 +5,10 @@
 #include <QString>
 #include <coroutine>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "features/keys/models/external_vpn_key.h"
 
@@ -16,13 +18,20 @@ class SecureStore;
 
 // Keeps the imported keys as one JSON text under one key of the secure store.
 //
-// Every operation reads the store, so a store that cannot be read fails it,
-// but the decoded list is kept with the stored text it came from: when the
-// store still holds that very text (the same shared string, not merely an
-// equal one) the list is used as it is, instead of decoding megabytes of
-// JSON again for each change of a long list. A change is applied to that
-// list and written; the list takes the change only once the write
-// succeeded, so a failed write leaves it as it was.
+// Every read goes to the store while nothing is waiting to be written, so a
+// store that cannot be read fails it, but the decoded list is kept with the
+// stored text it came from: when the store still holds that very text (the
+// same shared string, not merely an equal one) the list is used as it is,
+// instead of decoding megabytes of JSON again for each change of a long list.
+//
+// A change (add, remove, updateName) is applied to the kept list at once, so
+// a read right after it (the list on screen) already shows it, and the list
+// is written in the background: its JSON is made on a worker thread and then
+// handed to the store. Writes run one at a time in order; changes made while
+// one runs are written together as the newest list. The change's task ends
+// once the list holding it is in the store; when that write fails, every
+// change not yet stored is dropped, the kept list goes back to what the
+// store holds and each of their tasks raises the error.
 class KeyStorageService : public std::enable_shared_from_this<KeyStorageService> {
 public:
     explicit KeyStorageService(std::shared_ptr<SecureStore> store);
@@ -31,10 +40,11 @@ public:
     // empty list, and a record that does not read is left out; a store that
     // cannot be read at all raises its error.
     QCoro::Task<QList<ExternalVpnKey>> loadAll();
-    // Replaces the whole stored list. Write failures of the store propagate.
+    // Replaces the whole stored list, after the changes queued before it.
+    // Write failures of the store propagate.
     QCoro::Task<void> saveAll(QList<ExternalVpnKey> keys);
-    // saveAll, add, remove and updateName run one at a time, in call order,
-    // each on the list its predecessor wrote.
+    // saveAll, add, remove and updateName take effect one at a time, in call
+    // order, each on the list its predecessor left.
     // Puts key at the front, replacing every record with its id.
     QCoro::Task<void> add(ExternalVpnKey key);
     // Drops every record with the id.
@@ -42,13 +52,40 @@ public:
     // Renames every record with the id; everything else stays.
     QCoro::Task<void> updateName(QString id, QString name);
 
+    // Whether a change still waits to be stored.
+    bool writesPending() const { return m_writing || m_unwritten.has_value(); }
+    // Runs the event loop until every change is stored (or failed); for
+    // shutdown, so that a change made just before quitting is not lost.
+    void waitForWrites();
+
 private:
     // The stored list, newest first, decoded again only when the stored
     // text is no longer the one it came from.
     QCoro::Task<QList<ExternalVpnKey>> current();
-    // Writes `written` (in the order it is stored) and, once written, keeps
-    // `sorted`: the same records as the next read would list them.
-    QCoro::Task<void> write(QList<ExternalVpnKey> written, QList<ExternalVpnKey> sorted);
+    // Applies a change to the kept list: `sorted` is listed from now on and
+    // `written` (the same records in stored order) queued for the store.
+    // Returns the change's number, for waitUntilWritten.
+    quint64 queueWrite(QList<ExternalVpnKey> written, QList<ExternalVpnKey> sorted);
+    // Writes queued lists until none is left; one runs at a time.
+    QCoro::Task<void> writeQueued();
+
+    // Waits until the change numbered `change` is stored; raises the write's
+    // error when it was dropped.
+    struct WrittenAwaiter {
+        KeyStorageService *service;
+        quint64 change;
+        std::exception_ptr error;
+        std::coroutine_handle<> waiter;
+        bool await_ready() const noexcept { return service->m_settled >= change; }
+        void await_suspend(std::coroutine_handle<> handle);
+        void await_resume() const;
+    };
+    WrittenAwaiter waitUntilWritten(quint64 change) {
+        return WrittenAwaiter{this, change, nullptr, nullptr};
+    }
+    // Resumes the waiters of every change up to `change`, with `error` when
+    // their changes were dropped.
+    void settle(quint64 change, const std::exception_ptr &error);
 
     // Read-modify-write operations run one at a time, so two changes close
     // together cannot overwrite each other.
@@ -71,6 +108,15 @@ private:
     std::optional<Snapshot> m_snapshot;
     bool m_changing = false;
     std::deque<std::coroutine_handle<>> m_waiting;
+    // The newest list not yet handed to the store, in stored order.
+    std::optional<QList<ExternalVpnKey>> m_unwritten;
+    // A background write runs.
+    bool m_writing = false;
+    // Changes are numbered from 1; every change up to m_settled is stored
+    // or was dropped.
+    quint64 m_changes = 0;
+    quint64 m_settled = 0;
+    std::vector<WrittenAwaiter *> m_writtenWaiters;
 };
 
 }  // namespace corvane
