@@ -3,6 +3,7 @@
 // caller, and a failed read never turns into a save that drops the stored keys.
 // Changes show at once and are written in the background: a failed write
 // takes them back, and none is lost when the container goes.
+#include <QCoro/QCoroSignal>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -113,6 +114,34 @@ QCoro::Task<void> apply(KeyStorageService &service, Change change) {
     }
     return service.remove(QString());
 }
+
+// A store whose writes wait until the test opens it, as a keychain that
+// does not answer.
+class StalledStore final : public QObject, public SecureStore {
+    Q_OBJECT
+public:
+    QCoro::Task<std::optional<QString>> read(QString) override { co_return std::nullopt; }
+    QCoro::Task<void> write(QString, QString) override {
+        if (!m_open) {
+            co_await qCoro(this, &StalledStore::opened);
+        }
+    }
+    QCoro::Task<void> remove(QString) override { co_return; }
+    QCoro::Task<void> startOver() override { co_return; }
+    QList<StoreResetNotice> takeResetNotices() override { return {}; }
+    void setResetListener(std::function<void()>) override {}
+
+    void open() {
+        m_open = true;
+        emit opened();
+    }
+
+signals:
+    void opened();
+
+private:
+    bool m_open = false;
+};
 
 }  // namespace
 
@@ -509,6 +538,21 @@ private slots:
         store->setReadFailure(std::nullopt);
         container.invalidate(externalKeysProvider);
         QCOMPARE(ids(test::await(container.future(externalKeysProvider))), QStringList{"a"});
+    }
+
+    // The wait at quit ends after its limit when the store never answers,
+    // instead of keeping the program from ending.
+    void waitingForWritesEndsWhenTheStoreNeverAnswers() {
+        auto store = std::make_shared<StalledStore>();
+        auto service = std::make_shared<KeyStorageService>(store);
+        QCoro::Task<void> adding = service->add(key("stuck", 2));
+        QTRY_VERIFY(service->writesPending());
+        service->waitForWrites(std::chrono::milliseconds(100));
+        QVERIFY(service->writesPending());
+
+        store->open();
+        test::await(std::move(adding));
+        QVERIFY(!service->writesPending());
     }
 };
 

@@ -1,12 +1,15 @@
 #include "features/keys/services/key_storage_service.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QSet>
+#include <QTimer>
 #include <algorithm>
 
 #include "core/async/worker_thread.h"
 #include "core/constants/storage.h"
+#include "core/logging/log.h"
 #include "core/storage/secure_store.h"
 #include "features/keys/services/key_list_codec.h"
 
@@ -252,13 +255,21 @@ void KeyStorageService::WrittenAwaiter::await_resume() const {
     }
 }
 
-void KeyStorageService::waitForWrites() {
+void KeyStorageService::waitForWrites(std::chrono::milliseconds limit) {
     if (QCoreApplication::instance() == nullptr) {
         return;
     }
-    while (writesPending()) {
+    const QDeadlineTimer deadline(limit);
+    // Wakes the wait below even when nothing else happens, so that the
+    // limit holds while the key source stays silent.
+    QTimer tick;
+    tick.start(50);
+    while (writesPending() && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
                                         QEventLoop::WaitForMoreEvents);
+    }
+    if (writesPending()) {
+        qCWarning(lcStore) << "Key changes still unwritten when the wait for them ended";
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QString>
+#include <chrono>
 #include <coroutine>
 #include <deque>
 #include <exception>
@@ -54,9 +55,11 @@ public:
 
     // Whether a change still waits to be stored.
     bool writesPending() const { return m_writing || m_unwritten.has_value(); }
-    // Runs the event loop until every change is stored (or failed); for
-    // shutdown, so that a change made just before quitting is not lost.
-    void waitForWrites();
+    // Runs the event loop until every change is stored (or failed), or at
+    // most `limit`; for shutdown, so that a change made just before quitting
+    // is not lost, while a key source that never answers cannot keep the
+    // program from ending.
+    void waitForWrites(std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 private:
     // The stored list, newest first, decoded again only when the stored
