@@ -275,16 +275,18 @@ QCoro::Task<void> KeysListViewModel::confirmDelete(ExternalVpnKey key) {
     QPointer<VpnNotifier> notifier = providers->notifier(vpnNotifierProvider);
     QCoro::Task<void> change = storage->remove(key.id);
     providers->invalidate(externalKeysProvider);
+    // The list shows the key gone at once, while the save runs: from now
+    // on it must not come back through "reconnect" either (a connection
+    // that is up with it stays up). Should the save fail, the key returns
+    // to the list and connects from its card.
+    if (notifier) {
+        notifier->forgetImportedKey(key.id);
+    }
     std::exception_ptr failure;
     try {
         co_await change;
     } catch (...) {
         failure = std::current_exception();
-    }
-    if (!failure && notifier) {
-        // A deleted key must not come back through "reconnect"; a
-        // connection that is up with it stays up.
-        notifier->forgetImportedKey(key.id);
     }
     if (!self) {
         co_return;
