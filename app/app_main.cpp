@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQmlComponent>
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 
 #include "app.h"
@@ -70,6 +72,31 @@ void reportScreenErrors(const QList<QQmlError> &errors) {
     for (const auto &error : errors) {
         logWarning(lcShell(), error.toString());
     }
+}
+
+// Opens the text font's faces while the engine's loader thread is still
+// loading the main screen's types and this thread would only wait. Reading
+// an OpenType face costs a few milliseconds each, which the first screen
+// would otherwise spend while it is built. One face per turn of the event
+// loop, and none once the types are there, so the screen never waits for it.
+void openFontFacesWhileLoading(QQmlComponent *component) {
+    static constexpr QFont::Weight kWeights[] = {QFont::Normal, QFont::DemiBold, QFont::Bold,
+                                                 QFont::Medium};
+    auto *timer = new QTimer(component);
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, component,
+                     [component, timer, next = size_t(0)]() mutable {
+                         if (!component->isLoading() || next == std::size(kWeights)) {
+                             timer->deleteLater();
+                             return;
+                         }
+                         // The application font, so the face is the one the screens ask for;
+                         // every size of a face shares what is read here.
+                         QFont font = QGuiApplication::font();
+                         font.setWeight(kWeights[next++]);
+                         (void)QFontMetricsF(font).height();
+                     });
+    timer->start();
 }
 
 long long epochMs() {
@@ -164,6 +191,13 @@ extern "C" Q_DECL_EXPORT int corvane_app_main(CorvaneHostContext *context) {
     auto *component =
         new QQmlComponent(context->engine, mainUrl, QQmlComponent::Asynchronous, view);
 
+    // The providers first: the stored session is read (the keychain answers
+    // on its own thread) while this thread adds the fonts and the engine's
+    // loader thread loads the types.
+    auto *root = new ApplicationRoot(context, view);
+    CorvaneVpnApp::install(context->engine, root->app);
+    root->app->bindToProviders();
+
     // The UI bindings: the font. The screens draw every control themselves
     // on plain Qt Quick items, so no Quick Controls style is loaded.
     const QString dataDir = QDir(context->executableDir).filePath(QStringLiteral("data"));
@@ -179,11 +213,16 @@ extern "C" Q_DECL_EXPORT int corvane_app_main(CorvaneHostContext *context) {
             logWarning(lcShell(),
                        QStringLiteral("The Inter font was not found; using the default font"));
         }
+        // The icon font too, though the first screen may not show an icon:
+        // a font added later empties Qt's font cache, and every text would
+        // load its font again (about 10 ms when home first shows). Here it
+        // costs a fraction of a millisecond.
+        (void)iconFontFamilyName();
     }
 
-    auto *root = new ApplicationRoot(context, view);
-    CorvaneVpnApp::install(context->engine, root->app);
-    root->app->bindToProviders();
+    if (component->isLoading()) {
+        openFontFacesWhileLoading(component);
+    }
 
     view->setResizeMode(QQuickView::SizeRootObjectToView);
     traceScreens(view, root->app);

@@ -41,27 +41,7 @@ QColor AppTheme::withOpacity(const QColor &color, qreal opacity) const {
 }
 
 QString AppTheme::iconFontFamily() const {
-    // Bundled beside the library like Inter; the system's package otherwise.
-    static const QString family = [] {
-        const QStringList paths = {
-            QDir(QCoreApplication::applicationDirPath())
-                .filePath(QStringLiteral("data/fonts/MaterialIcons-Regular.ttf")),
-            QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/"
-                           "MaterialIcons-Regular.ttf"),
-        };
-        for (const QString &path : paths) {
-            if (!QFile::exists(path)) {
-                continue;
-            }
-            const int id = QFontDatabase::addApplicationFont(path);
-            const QStringList families = QFontDatabase::applicationFontFamilies(id);
-            if (!families.isEmpty()) {
-                return families.first();
-            }
-        }
-        return QString();
-    }();
-    return family;
+    return iconFontFamilyName();
 }
 
 int loadInterFont(const QString &dataDir) {
@@ -87,6 +67,30 @@ int loadInterFont(const QString &dataDir) {
         }
     }
     return 0;
+}
+
+QString iconFontFamilyName() {
+    // Bundled beside the library like Inter; the system's package otherwise.
+    static const QString family = [] {
+        const QStringList paths = {
+            QDir(QCoreApplication::applicationDirPath())
+                .filePath(QStringLiteral("data/fonts/MaterialIcons-Regular.ttf")),
+            QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/"
+                           "MaterialIcons-Regular.ttf"),
+        };
+        for (const QString &path : paths) {
+            if (!QFile::exists(path)) {
+                continue;
+            }
+            const int id = QFontDatabase::addApplicationFont(path);
+            const QStringList families = QFontDatabase::applicationFontFamilies(id);
+            if (!families.isEmpty()) {
+                return families.first();
+            }
+        }
+        return QString();
+    }();
+    return family;
 }
 
 }  // namespace corvane

@@ -140,4 +140,10 @@ public:
 // when none was found.
 int loadInterFont(const QString &dataDir);
 
+// Adds the icon font once (bundled beside the application, or the system's
+// package) and returns its family; empty when there is none. Every font
+// added empties Qt's font cache, so the start adds it before the first text
+// is laid out rather than when the first icon shows.
+QString iconFontFamilyName();
+
 }  // namespace corvane
