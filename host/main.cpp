@@ -6,6 +6,7 @@
 #include <QSystemTrayIcon>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app_entry.h"
@@ -87,6 +88,12 @@ int main(int argc, char *argv[]) {
 
     int exitCode = 0;
     {
+        // The application library is large (tens of thousands of relocations
+        // to resolve): it loads on a thread of its own while this one makes
+        // the window, the instance server and the tray icon.
+        QLibrary library(applicationLibraryPath());
+        std::thread loading([&library] { library.load(); });
+
         // Created hidden; the application shows it once its content is loaded.
         QQuickView window;
         window.setTitle(QStringLiteral(CORVANE_PRODUCT_NAME));
@@ -119,8 +126,8 @@ int main(int argc, char *argv[]) {
             tray = new QSystemTrayIcon(&application);
         }
 
-        QLibrary library(applicationLibraryPath());
-        if (!library.load()) {
+        loading.join();
+        if (!library.isLoaded()) {
             std::fprintf(stderr, "Cannot load the application library: %s\n",
                          qPrintable(library.errorString()));
             return 1;

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QThread>
 
 namespace corvane {
 
@@ -197,6 +198,16 @@ private:
 };
 
 void installFieldAccessibleFactory() {
+    // The host loads the library on a thread of its own while it makes the
+    // window; the list of factories belongs to the main thread, which takes
+    // the factory at its next turn of the event loop, before any frame.
+    QCoreApplication *application = QCoreApplication::instance();
+    if (application != nullptr && QThread::currentThread() != application->thread()) {
+        QMetaObject::invokeMethod(
+            application, [] { QAccessible::installFactory(&fieldAccessibleFactory); },
+            Qt::QueuedConnection);
+        return;
+    }
     QAccessible::installFactory(&fieldAccessibleFactory);
 }
 
