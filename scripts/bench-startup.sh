@@ -7,8 +7,9 @@
 #
 # Then, for a returning user (onboarded, signed in) in a throw-away keyring,
 # the time from the start to the "/home" route: until the store answers the
-# window shows the neutral start page. The service address points at a closed
-# loopback port, so the device registration fails at once (it is swallowed).
+# window shows the neutral start page. The computer counts as registered (as
+# after an earlier run), and the service address points at a closed loopback
+# port, so the screen's reads fail at once.
 #
 # Usage: scripts/bench-startup.sh [runs]     (QT_QPA_PLATFORM defaults to offscreen)
 set -euo pipefail
@@ -78,7 +79,7 @@ echo "goals met: $ok"
 returning_user_once() {
   tests/core/storage/with_unlocked_keyring.sh sh -c '
     set -eu
-    "$1/startup_seed" access_token=bench-token onboarding_done=true
+    "$1/startup_seed" access_token=bench-token onboarding_done=true device_registered_v1=true
     start=$(date +%s%3N)
     output=$(CORVANE_API_BASE_URL=http://127.0.0.1:9/api CORVANE_STARTUP_TRACE=1 \
       CORVANE_QUIT_AFTER_MS=1500 "$1/corvane_vpn" --no-elevate 2>/dev/null)

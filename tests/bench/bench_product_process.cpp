@@ -22,6 +22,7 @@
 #include <malloc.h>
 #include <QApplication>
 #include <QDateTime>
+#include <QEventLoop>
 #include <QFile>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -198,40 +199,43 @@ int measureRounds(Journey &journey, int rounds) {
 }
 
 int measureReturning(Journey &journey, qint64 applicationAt) {
-    if (!journey.signInAsDemo()) {
+    // A returning user's computer was registered with the service during an
+    // earlier run, so this start makes no registration request.
+    if (!journey.signInAsDemo() ||
+        !journey.seed(QStringLiteral("device_registered_v1"), QStringLiteral("true"))) {
         std::fprintf(stderr, "%s\n", qPrintable(journey.failure()));
         return 1;
     }
-    // The window is made inside start(), which waits with its own event
-    // loop: a zero timer hooks into the window as soon as it exists and
-    // notes the first frame that shows the subscription line with its text.
+    // Only the window and the entry point: the fixture's checks that a
+    // started page is at rest (window grabs) would take the main thread's
+    // time that the application needs.
     qint64 shownAt = 0;
-    bool hooked = false;
-    QTimer hook;
-    hook.setInterval(0);
-    QObject::connect(&hook, &QTimer::timeout, &hook, [&] {
-        QQuickView *window = journey.window();
-        if (hooked || window == nullptr) {
+    const qint64 windowAt = epochMs();
+    if (!journey.launch()) {
+        std::fprintf(stderr, "%s\n", qPrintable(journey.failure()));
+        return 1;
+    }
+    // Notes the first drawn frame that shows the subscription line with its
+    // text. The wait is a plain event loop: the fixture's waits sleep between
+    // their looks, and events would wait for them.
+    QEventLoop loop;
+    QQuickView *window = journey.window();
+    QObject::connect(window, &QQuickWindow::frameSwapped, &loop, [&] {
+        if (shownAt != 0) {
             return;
         }
-        hooked = true;
-        hook.stop();
-        QObject::connect(window, &QQuickWindow::frameSwapped, window, [&journey, &shownAt] {
-            if (shownAt != 0) {
-                return;
-            }
-            const QQuickItem *text = journey.findVisible(QStringLiteral("subscriptionText"));
-            if (journey.findVisible(QStringLiteral("subscriptionLine")) != nullptr &&
-                text != nullptr && !text->property("text").toString().isEmpty()) {
-                shownAt = epochMs();
-            }
-        });
+        const QQuickItem *text = journey.findVisible(QStringLiteral("subscriptionText"));
+        if (journey.findVisible(QStringLiteral("subscriptionLine")) != nullptr && text != nullptr &&
+            !text->property("text").toString().isEmpty()) {
+            shownAt = epochMs();
+            loop.quit();
+        }
     });
-    hook.start();
-    const qint64 windowAt = epochMs();
-    if (!journey.start() || !journey.waitUntil([&] { return shownAt != 0; },
-                                               QStringLiteral("home's subscription line"))) {
-        std::fprintf(stderr, "%s\n", qPrintable(journey.failure()));
+    QTimer::singleShot(Journey::kDefaultTimeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    if (shownAt == 0) {
+        std::fprintf(stderr, "home's subscription line did not show within %d ms; at \"%s\"\n",
+                     Journey::kDefaultTimeoutMs, qPrintable(journey.location()));
         return 1;
     }
     std::printf(
