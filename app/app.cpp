@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <cstdio>
 
+#include "core/api/vpn_api_providers.h"
 #include "core/config/app_version.h"
 #include "core/container/provider_container.h"
 #include "core/logging/log.h"
@@ -157,6 +158,7 @@ void CorvaneVpnApp::setRouter(std::shared_ptr<Router> router) {
     }
     m_router = std::move(router);
     if (m_router) {
+        readAheadFor(*m_router);
         logLocation(*m_router);
         traceLocation(*m_router);
         connect(m_router.get(), &Router::pagesChanged, this, [this] {
@@ -165,6 +167,18 @@ void CorvaneVpnApp::setRouter(std::shared_ptr<Router> router) {
         });
     }
     emit routerChanged();
+}
+
+void CorvaneVpnApp::readAheadFor(const Router &router) {
+    // Home shows the account and its subscription first: when a start lands
+    // there, their reads go out now, while the page is still being built,
+    // rather than once it asks. They are kept, so the page finds them.
+    if (!m_container || router.isWaiting() ||
+        locationPath(router.location()) != QLatin1String("/home")) {
+        return;
+    }
+    m_container->read(meProvider);
+    m_container->read(currentSubscriptionProvider);
 }
 
 void CorvaneVpnApp::setLanguage(const QString &language) {

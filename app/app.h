@@ -74,6 +74,8 @@ public:
 
     // Installs a new router.
     void setRouter(std::shared_ptr<Router> router);
+    // Starts the reads of the page a new router lands on.
+    void readAheadFor(const Router &router);
     // "en" or "ru"; anything else counts as "en". Normally set by the
     // language installer.
     void setLanguage(const QString &language);

@@ -14,8 +14,10 @@
 #include <QTimer>
 #include <QUrl>
 #include <cstdio>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 #include "app.h"
 #include "app_entry.h"
@@ -74,26 +76,33 @@ void reportScreenErrors(const QList<QQmlError> &errors) {
     }
 }
 
-// Opens the text font's faces while the engine's loader thread is still
-// loading the main screen's types and this thread would only wait. Reading
-// an OpenType face costs a few milliseconds each, which the first screen
-// would otherwise spend while it is built. One face per turn of the event
-// loop, and none once the types are there, so the screen never waits for it.
-void openFontFacesWhileLoading(QQmlComponent *component) {
+// Opens the text font's faces and makes its common sizes ready while this
+// thread would only wait: for the engine's loader thread to load the main
+// screen's types, or for the stored session. Reading an OpenType face costs
+// a few milliseconds, each size a fraction of one, which the first screen
+// would otherwise spend while it is built. One step per turn of the event
+// loop, and none once the screen is made, so the screen never waits for it.
+void prepareFontsUntil(QObject *context, std::shared_ptr<const bool> screenMade) {
     static constexpr QFont::Weight kWeights[] = {QFont::Normal, QFont::DemiBold, QFont::Bold,
                                                  QFont::Medium};
-    auto *timer = new QTimer(component);
+    const AppTheme theme;
+    // Body text first: each face once, then the other sizes of the theme.
+    const std::vector<int> sizes = {theme.bodySize(), theme.captionSize(), theme.headingSize(),
+                                    theme.titleSize(), theme.labelSize()};
+    auto *timer = new QTimer(context);
     timer->setInterval(0);
-    QObject::connect(timer, &QTimer::timeout, component,
-                     [component, timer, next = size_t(0)]() mutable {
-                         if (!component->isLoading() || next == std::size(kWeights)) {
+    QObject::connect(timer, &QTimer::timeout, context,
+                     [timer, sizes, screenMade, next = size_t(0)]() mutable {
+                         if (*screenMade || next == sizes.size() * std::size(kWeights)) {
                              timer->deleteLater();
                              return;
                          }
-                         // The application font, so the face is the one the screens ask for;
-                         // every size of a face shares what is read here.
+                         // The application font, so the faces are the ones
+                         // the screens ask for.
                          QFont font = QGuiApplication::font();
-                         font.setWeight(kWeights[next++]);
+                         font.setPixelSize(sizes[next / std::size(kWeights)]);
+                         font.setWeight(kWeights[next % std::size(kWeights)]);
+                         ++next;
                          (void)QFontMetricsF(font).height();
                      });
     timer->start();
@@ -101,6 +110,81 @@ void openFontFacesWhileLoading(QQmlComponent *component) {
 
 long long epochMs() {
     return QDateTime::currentMSecsSinceEpoch();
+}
+
+// How long the main screen waits for a stored session that is still being
+// read when its types are ready. The keychain usually answers within a few
+// tens of milliseconds; the first frame then shows the user's page rather
+// than the neutral start page just before it. The window is not shown
+// before the screen exists, so the wait shows nothing.
+constexpr int kSessionGraceMs = 100;
+
+// Runs `then` once the router knows where the session leads, or after the
+// grace period, whichever comes first.
+void whenSessionKnown(CorvaneVpnApp *app, const std::function<void()> &then) {
+    const Router *router = app->router();
+    if (router == nullptr || !router->isWaiting()) {
+        then();
+        return;
+    }
+    auto *grace = new QTimer(app);
+    grace->setSingleShot(true);
+    const auto finish = [grace, then] {
+        if (!grace->isActive()) {
+            return;  // already done
+        }
+        grace->stop();
+        grace->deleteLater();
+        then();
+    };
+    QObject::connect(grace, &QTimer::timeout, app, [grace, then] {
+        grace->deleteLater();
+        then();
+    });
+    QObject::connect(app, &CorvaneVpnApp::routerChanged, grace, [app, finish] {
+        const Router *current = app->router();
+        if (current != nullptr && !current->isWaiting()) {
+            finish();
+        }
+    });
+    grace->start(kSessionGraceMs);
+}
+
+// The visible item named `name` under `item` whose "text" is not empty.
+const QQuickItem *findShownText(const QQuickItem *item, const QString &name) {
+    if (item == nullptr || !item->isVisible()) {
+        return nullptr;
+    }
+    if (item->objectName() == name && !item->property("text").toString().isEmpty()) {
+        return item;
+    }
+    for (const QQuickItem *child : item->childItems()) {
+        if (const QQuickItem *found = findShownText(child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// With CORVANE_STARTUP_TRACE=1 and CORVANE_TRACE_SHOWN=<object name>, the
+// first drawn frame in which a visible item of that name shows a text is
+// printed ("shown-epoch-ms=<ms> <name>"): scripts/bench-product.sh measures
+// how long a returning user waits for home's subscription line with it.
+void traceShownText(QQuickView *view) {
+    const QString name = qEnvironmentVariable("CORVANE_TRACE_SHOWN");
+    if (qEnvironmentVariableIntValue("CORVANE_STARTUP_TRACE") == 0 || name.isEmpty()) {
+        return;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection =
+        QObject::connect(view, &QQuickWindow::frameSwapped, view, [view, name, connection] {
+            if (findShownText(view->contentItem(), name) == nullptr) {
+                return;
+            }
+            std::printf("shown-epoch-ms=%lld %s\n", epochMs(), qPrintable(name));
+            std::fflush(stdout);
+            QObject::disconnect(*connection);
+        });
 }
 
 // With CORVANE_STARTUP_TRACE=1 the frame drawn after each change of location
@@ -220,15 +304,18 @@ extern "C" Q_DECL_EXPORT int corvane_app_main(CorvaneHostContext *context) {
         (void)iconFontFamilyName();
     }
 
+    auto screenMade = std::make_shared<bool>(false);
     if (component->isLoading()) {
-        openFontFacesWhileLoading(component);
+        prepareFontsUntil(root, screenMade);
     }
 
     view->setResizeMode(QQuickView::SizeRootObjectToView);
     traceScreens(view, root->app);
+    traceShownText(view);
     QPointer<ApplicationRoot> guard(root);
     // Creates the screen once its types are loaded; false when it fails.
-    const auto showScreen = [view, component, mainUrl, guard]() -> bool {
+    const auto showScreen = [view, component, mainUrl, guard, screenMade]() -> bool {
+        *screenMade = true;
         if (component->isError()) {
             reportScreenErrors(component->errors());
             return false;
@@ -253,10 +340,15 @@ extern "C" Q_DECL_EXPORT int corvane_app_main(CorvaneHostContext *context) {
         // to failed.
         QObject::connect(
             component, &QQmlComponent::statusChanged, root,
-            [showScreen] {
-                if (!showScreen()) {
-                    QCoreApplication::exit(1);
+            [showScreen, guard] {
+                if (!guard) {
+                    return;
                 }
+                whenSessionKnown(guard->app, [showScreen] {
+                    if (!showScreen()) {
+                        QCoreApplication::exit(1);
+                    }
+                });
             },
             Qt::SingleShotConnection);
         return 0;

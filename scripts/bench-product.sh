@@ -5,8 +5,9 @@
 # build/<preset>/bench-product/.
 #
 #   first frame, first start          scripts/bench-startup.sh (medians)
-#   returning user until home shows   corvane_product_bench returning (medians)
-#     the subscription line           (fake on loopback, throw-away keyring)
+#   returning user until home shows   corvane_vpn with CORVANE_TRACE_SHOWN (medians),
+#     the subscription line           the service fake on loopback, a throw-away
+#                                     keyring, and the minimal window in turns
 #   memory after every screen once,   corvane_product_bench rounds
 #     slope over further rounds
 #   CPU connected, home shown         scripts/bench-cpu-connected.sh
@@ -32,8 +33,8 @@ done
 
 preset=${CORVANE_PRESET:-dev}
 export CORVANE_PRESET=$preset
-corvane_build "$preset" corvane_vpn app startup_probe startup_seed core_stand_in \
-  corvane_product_bench corvane_home_bench corvane_bench >/dev/null
+corvane_build "$preset" corvane_vpn app startup_probe startup_seed core_stand_in service-fake \
+  corvane corvane_product_bench corvane_home_bench corvane_bench >/dev/null
 bin="build/$preset/bin"
 out="build/$preset/bench-product"
 rm -rf "$out"
@@ -57,27 +58,75 @@ if [ -z "$app_ms" ] || [ -z "$bare_ms" ] || [ -z "$bare_kb" ]; then
   exit 1
 fi
 
-# 2. A returning user until home shows the subscription line. The time
-# counts from this script's launch of the program; the fixture's own
-# preparation inside it (starting the fake, seeding the store), which a real
-# start does not do, is taken out.
-echo "returning user: $starts starts ..." >&2
-returning=()
-for ((i = 1; i <= starts; i++)); do
-  tests/core/storage/with_unlocked_keyring.sh sh -c '
-    start=$(date +%s%3N)
-    "$1/corvane_product_bench" returning && echo "launch-epoch-ms=$start"
-  ' sh "$bin" >"$out/returning-$i.txt" 2>>"$out/returning-errors.txt" || {
-    echo "the returning-user start failed:" >&2
-    cat "$out/returning-errors.txt" >&2
-    exit 1
+# 2. A returning user until home shows the subscription line: the program
+# itself, signed in to the service fake (its own process on loopback, as the
+# service is) with the command line, in a throw-away keyring and data folder.
+# Each start is timed from its launch to the first drawn frame that shows
+# the line's text; the minimal window takes turns with it. One start of each
+# goes first: it registers the computer, as a returning user's has been, and
+# warms the disk cache.
+echo "returning user: $starts starts of each ..." >&2
+tests/core/storage/with_unlocked_keyring.sh bash -c '
+  set -euo pipefail
+  bin=$1 starts=$2
+  work=$(mktemp -d)
+  fake=""
+  cleanup() {
+    if [ -n "$fake" ]; then kill "$fake" 2>/dev/null || true; wait "$fake" 2>/dev/null || true; fi
+    rm -rf "$work"
   }
-  value() { sed -n "s/^$1=//p" "$out/returning-$i.txt"; }
-  returning+=("$(($(value subscription-line-epoch-ms) - $(value launch-epoch-ms) -
-    ($(value window-epoch-ms) - $(value application-epoch-ms))))")
-done
-echo "returning user ms: ${returning[*]}" >"$out/returning.txt"
-returning_ms=$(printf '%s\n' "${returning[@]}" | median)
+  trap cleanup EXIT
+  export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
+  "$bin/service-fake" --port 0 >"$work/fake.log" 2>&1 &
+  fake=$!
+  api=""
+  for _ in $(seq 100); do
+    api=$(sed -n "s/.*(API base URL \(.*\))$/\1/p" "$work/fake.log" | head -n 1)
+    [ -n "$api" ] && break
+    sleep 0.1
+  done
+  [ -n "$api" ] || { echo "the service fake did not start" >&2; cat "$work/fake.log" >&2; exit 1; }
+  export CORVANE_API_BASE_URL="$api"
+  printf "corvane-demo\n" | "$bin/corvane" login --email demo@corvane.test >"$work/login" 2>&1 ||
+    { echo "corvane login failed" >&2; cat "$work/login" >&2; exit 1; }
+  "$bin/startup_seed" onboarding_done=true >/dev/null
+  # ms from the launch to the line, or to the minimal window first frame.
+  shown() {
+    local start output at
+    start=$(date +%s%3N)
+    output=$(CORVANE_STARTUP_TRACE=1 CORVANE_TRACE_SHOWN=subscriptionText \
+      CORVANE_QUIT_AFTER_MS=1500 "$bin/corvane_vpn" --no-elevate 2>/dev/null)
+    at=$(sed -n "s/^shown-epoch-ms=\([0-9]*\) subscriptionText$/\1/p" <<<"$output")
+    [ -n "$at" ] || { echo "home did not show the subscription line" >&2; return 1; }
+    echo $((at - start))
+  }
+  bare() {
+    local start output at
+    start=$(date +%s%3N)
+    output=$(CORVANE_STARTUP_TRACE=1 CORVANE_QUIT_AFTER_MS=300 "$bin/startup_probe" 2>/dev/null)
+    at=$(sed -n "s/^first-frame-epoch-ms=//p" <<<"$output")
+    [ -n "$at" ] || { echo "no trace from the minimal window" >&2; return 1; }
+    echo $((at - start))
+  }
+  shown >/dev/null
+  bare >/dev/null
+  for ((i = 1; i <= starts; i++)); do
+    app=$(shown)
+    probe=$(bare)
+    echo "returning $app $probe"
+  done
+' bash "$bin" "$starts" >"$out/returning.txt" 2>"$out/returning-errors.txt" || {
+  echo "the returning-user starts failed:" >&2
+  cat "$out/returning-errors.txt" >&2
+  exit 1
+}
+returning_ms=$(awk '/^returning/ { print $2 }' "$out/returning.txt" | median)
+returning_bare_ms=$(awk '/^returning/ { print $3 }' "$out/returning.txt" | median)
+if [ -z "$returning_ms" ] || [ -z "$returning_bare_ms" ]; then
+  echo "the returning-user starts gave no times:" >&2
+  cat "$out/returning.txt" "$out/returning-errors.txt" >&2
+  exit 1
+fi
 
 # 3. Memory after every screen once, and its slope over further rounds.
 echo "memory: every screen once, then $rounds rounds ..." >&2
@@ -121,7 +170,7 @@ EOF
 )
 
 ratio=$(calc "printf \"%.2f\", $app_ms / $bare_ms")
-returning_ratio=$(calc "printf \"%.2f\", $returning_ms / $bare_ms")
+returning_ratio=$(calc "printf \"%.2f\", $returning_ms / $returning_bare_ms")
 first_mb=$(calc "printf \"%.1f\", $first_kb / 1024")
 bare_mb=$(calc "printf \"%.1f\", $bare_kb / 1024")
 extra_mb=$(calc "printf \"%.1f\", ($first_kb - $bare_kb) / 1024")
@@ -133,7 +182,7 @@ growth_met=$(yes_no "$slope <= 10")
   echo "| Figure | Corvane | Bare Qt Quick window | Goal | |"
   echo "| --- | --- | --- | --- | --- |"
   echo "| First frame, first start (median of $starts) | $app_ms ms | $bare_ms ms | <= 1.5 x bare (here $ratio x) | $(yes_no "$ratio <= 1.5") |"
-  echo "| Returning signed-in user, start until home shows the subscription line (median of $starts) | $returning_ms ms | $bare_ms ms (first frame) | <= 2 x bare (here $returning_ratio x) | $(yes_no "$returning_ratio <= 2") |"
+  echo "| Returning signed-in user, start until home shows the subscription line (median of $starts) | $returning_ms ms | $returning_bare_ms ms (first frame) | <= 2 x bare (here $returning_ratio x) | $(yes_no "$returning_ratio <= 2") |"
   echo "| Resident memory after visiting every screen once ($routes routes + home) | $first_mb MB | $bare_mb MB | <= bare + 60 MB (here +$extra_mb MB) | $(yes_no "$extra_mb <= 60") |"
   echo "| Resident memory over $rounds further rounds of every screen | $slope KB a round | | no growth (<= 10 KB a round) | $growth_met |"
   echo "| CPU connected, home shown ($cpu_seconds s) | $cpu % of one core | | <= 1 % | $(yes_no "$cpu <= 1") |"

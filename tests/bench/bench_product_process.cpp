@@ -1,14 +1,8 @@
-// Whole-process measurements of the product in the real window (offscreen),
-// against the in-process service fake with the stand-in core as the tunnel
-// core (scripts/bench-product.sh runs both and prints the figures table):
+// Whole-process memory measurement of the product in the real window
+// (offscreen), against the in-process service fake with the stand-in core as
+// the tunnel core (scripts/bench-product.sh runs it and prints the figures
+// table):
 //
-//   corvane_product_bench returning
-//       a returning, signed-in user: prints the wall-clock times (ms since
-//       the epoch) when the application object exists, when the window is
-//       made (after the fixture's own preparation, which a real start does
-//       not do: the fake and the seeded store), and of the first drawn frame
-//       that shows home's subscription line with its text. The script
-//       subtracts its own launch time and the preparation.
 //   corvane_product_bench rounds [ROUNDS]
 //       signed in, goes through the router to every route of the route table
 //       and back, once; then ROUNDS more times (default 100). After each round
@@ -17,17 +11,14 @@
 //       memory after the first round and the least-squares slope over the
 //       further rounds in KB a round.
 //
-// Both need a keychain (run inside tests/core/storage/with_unlocked_keyring.sh).
+// It needs a keychain (run inside tests/core/storage/with_unlocked_keyring.sh).
 
 #include <malloc.h>
 #include <QApplication>
-#include <QDateTime>
-#include <QEventLoop>
 #include <QFile>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QTimer>
 #include <QUrl>
 #include <cstdio>
 #include <vector>
@@ -41,10 +32,6 @@ using corvane::RouteParameter;
 using corvane::test::Journey;
 
 namespace {
-
-qint64 epochMs() {
-    return QDateTime::currentMSecsSinceEpoch();
-}
 
 qint64 residentKb() {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -198,67 +185,17 @@ int measureRounds(Journey &journey, int rounds) {
     return 0;
 }
 
-int measureReturning(Journey &journey, qint64 applicationAt) {
-    // A returning user's computer was registered with the service during an
-    // earlier run, so this start makes no registration request.
-    if (!journey.signInAsDemo() ||
-        !journey.seed(QStringLiteral("device_registered_v1"), QStringLiteral("true"))) {
-        std::fprintf(stderr, "%s\n", qPrintable(journey.failure()));
-        return 1;
-    }
-    // Only the window and the entry point: the fixture's checks that a
-    // started page is at rest (window grabs) would take the main thread's
-    // time that the application needs.
-    qint64 shownAt = 0;
-    const qint64 windowAt = epochMs();
-    if (!journey.launch()) {
-        std::fprintf(stderr, "%s\n", qPrintable(journey.failure()));
-        return 1;
-    }
-    // Notes the first drawn frame that shows the subscription line with its
-    // text. The wait is a plain event loop: the fixture's waits sleep between
-    // their looks, and events would wait for them.
-    QEventLoop loop;
-    QQuickView *window = journey.window();
-    QObject::connect(window, &QQuickWindow::frameSwapped, &loop, [&] {
-        if (shownAt != 0) {
-            return;
-        }
-        const QQuickItem *text = journey.findVisible(QStringLiteral("subscriptionText"));
-        if (journey.findVisible(QStringLiteral("subscriptionLine")) != nullptr && text != nullptr &&
-            !text->property("text").toString().isEmpty()) {
-            shownAt = epochMs();
-            loop.quit();
-        }
-    });
-    QTimer::singleShot(Journey::kDefaultTimeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    if (shownAt == 0) {
-        std::fprintf(stderr, "home's subscription line did not show within %d ms; at \"%s\"\n",
-                     Journey::kDefaultTimeoutMs, qPrintable(journey.location()));
-        return 1;
-    }
-    std::printf(
-        "application-epoch-ms=%lld\nwindow-epoch-ms=%lld\nsubscription-line-epoch-ms=%lld\n",
-        applicationAt, windowAt, shownAt);
-    return 0;
-}
-
 }  // namespace
 
 int main(int argc, char *argv[]) {
     QApplication application(argc, argv);
-    const qint64 applicationAt = epochMs();
     const QStringList arguments = application.arguments();
     const QString mode = arguments.value(1);
-    if (mode != QLatin1String("returning") && mode != QLatin1String("rounds")) {
-        std::fprintf(stderr, "usage: corvane_product_bench returning | rounds [ROUNDS]\n");
+    if (mode != QLatin1String("rounds")) {
+        std::fprintf(stderr, "usage: corvane_product_bench rounds [ROUNDS]\n");
         return 64;
     }
     Journey journey;
-    if (mode == QLatin1String("returning")) {
-        return measureReturning(journey, applicationAt);
-    }
     if (!journey.signInAsDemo() || !journey.start() ||
         !journey.waitForLocation(QStringLiteral("/home")) || !journey.waitForRest()) {
         std::fprintf(stderr, "%s\n", qPrintable(journey.failure()));
