@@ -529,6 +529,14 @@ void TestVpnService::statisticsAreCopiedWhileConnectedAndKept() {
     QVERIFY(awaitOutcome(h.notifier->disconnect()).succeeded());
     spinFor(80ms);
     QCOMPARE(h.state().stats, VpnStats::sample(150, 260, 50, 60, 6));
+
+    // The copying rests while disconnected and starts again with the next
+    // connection.
+    h.engine->stats = VpnStats::sample(7, 8, 1, 2, 1);
+    spinFor(80ms);
+    QCOMPARE(h.state().stats, VpnStats::sample(150, 260, 50, 60, 6));
+    h.connectService(3);
+    QTRY_COMPARE(h.state().stats, VpnStats::sample(7, 8, 1, 2, 1));
 }
 
 void TestVpnService::disposedNotifierIgnoresTheEngine() {

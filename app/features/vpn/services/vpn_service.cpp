@@ -115,10 +115,11 @@ VpnState VpnNotifier::build() {
     m_stateErrorSub =
         QObject::connect(m_engine.get(), &VpnEngine::stateError, this, &VpnNotifier::onEngineError);
 
+    // Runs only while connected (see onEngineState and copyStats): an idle
+    // client has no figures to copy and should not wake up every second.
     m_statsCopyTimer = new QTimer(this);
     m_statsCopyTimer->setInterval(m_timings.statsCopyInterval);
     QObject::connect(m_statsCopyTimer, &QTimer::timeout, this, &VpnNotifier::copyStats);
-    m_statsCopyTimer->start();
 
     m_subscriptionTimer = new QTimer(this);
     m_subscriptionTimer->setInterval(m_timings.subscriptionInterval);
@@ -169,6 +170,9 @@ void VpnNotifier::onEngineState(const QString &text) {
     } else {
         setState(state().copyWith({.status = status}));
     }
+    if (*status == Status::Connected && !m_statsCopyTimer->isActive()) {
+        m_statsCopyTimer->start();
+    }
     logControllerState(state());
 }
 
@@ -188,6 +192,8 @@ void VpnNotifier::publishFailure(const std::exception_ptr &error) {
 void VpnNotifier::copyStats() {
     // The engine keeps its latest sample at hand, so the copy never waits.
     if (!alive() || !state().isConnected()) {
+        // Started again by the next "connected".
+        m_statsCopyTimer->stop();
         return;
     }
     try {
