@@ -17,11 +17,13 @@
 #include <unistd.h>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 
@@ -68,7 +70,12 @@ int measureCpu(Journey &journey, int seconds) {
     const double before = processCpuSeconds();
     QElapsedTimer wall;
     wall.start();
-    QTest::qWait(seconds * 1000);
+    // A plain event loop, as the program runs: QTest::qWait wakes a hundred
+    // times a second to sleep 10 ms and poll again, which alone cost most of
+    // a percent of a core and is no part of the program.
+    QEventLoop loop;
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
     const double used = processCpuSeconds() - before;
     const double elapsed = wall.elapsed() / 1000.0;
     std::printf(
