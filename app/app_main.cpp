@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -29,6 +30,7 @@
 #include "core/router/route_table.h"
 #include "core/router/router.h"
 #include "core/theme/app_theme.h"
+#include "shared/controls/field_accessible.h"
 #include "windows_shell.h"
 
 namespace corvane {
@@ -266,6 +268,11 @@ extern "C" Q_DECL_EXPORT int corvane_app_main(CorvaneHostContext *context) {
         return 1;
     }
     QQuickView *view = context->window;
+
+    // The text fields' accessibility: installed with the library too, but a
+    // library loaded on another thread before the application object may
+    // miss Qt's start-up call. Installing it twice does nothing.
+    QAccessible::installFactory(&fieldAccessibleFactory);
 
     // The Corvane module is compiled into this library under qrc:/Corvane.
     context->engine->addImportPath(QStringLiteral("qrc:/"));

@@ -161,10 +161,18 @@ for run in json.load(open(sys.argv[1]))["benchmarks"]:
         continue
     name = run["run_name"]
     ms = run["real_time"] * scale[run["time_unit"]]
-    # Loading the list has 200 ms, each change 50 ms.
-    goal = 200 if "Load" in name or "Frame" in name else 50
-    met = "met" if ms <= goal else "not met"
     label = name.replace("BM_", "")
+    # Loading the list has 200 ms and each change 50 ms until the list shows
+    # it. The codec and store steps are parts of those, and the durable
+    # saves run in the background after the change shows: no goal of their own.
+    if "Load" in name or "Frame" in name:
+        goal = 200
+    elif any(step in name for step in ("Encode", "Decode", "StoreWrite", "Durable")):
+        print(f"| 10,000 keys: {label} (median of 5) | {ms:.1f} ms | | (a part, or the background save) | |")
+        continue
+    else:
+        goal = 50
+    met = "met" if ms <= goal else "not met"
     print(f"| 10,000 keys: {label} (median of 5) | {ms:.1f} ms | | <= {goal} ms | {met} |")
 EOF
 )

@@ -15,8 +15,9 @@ namespace corvane {
 // behaves as Qt's own for the rest (role, states, geometry, children, caret,
 // selection, the focus action).
 //
-// The factory is installed when the application library is loaded; it takes
-// any text input that declares a `screenReaderText` property.
+// The factory is installed when the application library is loaded, and
+// again by the application's entry point; it takes any text input that
+// declares a `screenReaderText` property.
 QAccessibleInterface *fieldAccessibleFactory(const QString &className, QObject *object);
 
 }  // namespace corvane

@@ -41,6 +41,8 @@ signals:
     void appearanceChanged();
 
 private:
+    void paintShadow(QPainter *painter, const QRectF &shape, qreal radius) const;
+
     QColor m_startColor = Qt::transparent;
     QColor m_endColor = Qt::transparent;
     bool m_endColorSet = false;
