@@ -158,7 +158,6 @@ void CorvaneVpnApp::setRouter(std::shared_ptr<Router> router) {
     }
     m_router = std::move(router);
     if (m_router) {
-        readAheadFor(*m_router);
         logLocation(*m_router);
         traceLocation(*m_router);
         connect(m_router.get(), &Router::pagesChanged, this, [this] {
@@ -169,12 +168,13 @@ void CorvaneVpnApp::setRouter(std::shared_ptr<Router> router) {
     emit routerChanged();
 }
 
-void CorvaneVpnApp::readAheadFor(const Router &router) {
-    // Home shows the account and its subscription first: when a start lands
-    // there, their reads go out now, while the page is still being built,
-    // rather than once it asks. They are kept, so the page finds them.
-    if (!m_container || router.isWaiting() ||
-        locationPath(router.location()) != QLatin1String("/home")) {
+void CorvaneVpnApp::readAheadForStart() {
+    // Home shows the account and its subscription first, and its own reads
+    // wait for its first frame: when the start lands there, they go out now,
+    // while the page is still being built, so that its first frame already
+    // shows them. The providers keep the values, so the page finds them.
+    if (!m_container || !m_router || m_router->isWaiting() ||
+        locationPath(m_router->location()) != QLatin1String("/home")) {
         return;
     }
     m_container->read(meProvider);

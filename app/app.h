@@ -59,6 +59,9 @@ public:
     // Follows routerProvider and the active language of the container for
     // as long as this object lives.
     void bindToProviders();
+    // When the start lands on home, starts the account reads its first frame
+    // shows (the entry point calls it just before the main screen is made).
+    void readAheadForStart();
 
     ProviderContainer *container() const { return m_container; }
     Router *router() const { return m_router.get(); }
@@ -74,8 +77,6 @@ public:
 
     // Installs a new router.
     void setRouter(std::shared_ptr<Router> router);
-    // Starts the reads of the page a new router lands on.
-    void readAheadFor(const Router &router);
     // "en" or "ru"; anything else counts as "en". Normally set by the
     // language installer.
     void setLanguage(const QString &language);

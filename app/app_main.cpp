@@ -351,7 +351,10 @@ extern "C" Q_DECL_EXPORT int corvane_app_main(CorvaneHostContext *context) {
                 if (!guard) {
                     return;
                 }
-                whenSessionKnown(guard->app, [showScreen] {
+                whenSessionKnown(guard->app, [showScreen, guard] {
+                    if (guard) {
+                        guard->app->readAheadForStart();
+                    }
                     if (!showScreen()) {
                         QCoreApplication::exit(1);
                     }
@@ -360,5 +363,6 @@ extern "C" Q_DECL_EXPORT int corvane_app_main(CorvaneHostContext *context) {
             Qt::SingleShotConnection);
         return 0;
     }
+    root->app->readAheadForStart();
     return showScreen() ? 0 : 1;
 }

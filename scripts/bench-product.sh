@@ -14,14 +14,14 @@
 #   10,000 keys                       corvane_bench, the *10k benchmarks (medians of 5)
 #
 # Usage: scripts/bench-product.sh [--starts N] [--rounds N] [--cpu-seconds N]
-#        (defaults 10, 100, 60; QT_QPA_PLATFORM defaults to offscreen)
+#        (defaults 20, 100, 60; QT_QPA_PLATFORM defaults to offscreen)
 # Exits 0 when every figure was measured, whether or not its goal is met;
 # the table says which goals are met.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
 
-starts=10 rounds=100 cpu_seconds=60
+starts=20 rounds=100 cpu_seconds=60
 while [ "$#" -gt 0 ]; do
   case "$1" in
     --starts) starts=$2; shift 2 ;;
