@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLibrary>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickView>
 #include <QSystemTrayIcon>
@@ -88,18 +89,28 @@ int main(int argc, char *argv[]) {
 
     int exitCode = 0;
     {
-        // The application library is large (tens of thousands of relocations
-        // to resolve): it loads on a thread of its own while this one makes
-        // the window, the instance server and the tray icon.
-        QLibrary library(applicationLibraryPath());
-        std::thread loading([&library] { library.load(); });
-
         // Created hidden; the application shows it once its content is loaded.
         QQuickView window;
         window.setTitle(QStringLiteral(CORVANE_PRODUCT_NAME));
         window.setGeometry(10, 10, CORVANE_WINDOW_WIDTH, CORVANE_WINDOW_HEIGHT);
         window.setColor(QColor::fromRgb(CORVANE_BACKGROUND_RGB));
         installStartupTrace(&window);
+
+        // Qt Quick's own types register on the engine's loader thread while
+        // the application library loads below: every screen imports them.
+        // The document only imports Qt Quick; it goes once it is loaded.
+        auto *quickTypes = new QQmlComponent(
+            window.engine(), QUrl(QStringLiteral("qrc:/CorvaneHost/resources/QuickTypes.qml")),
+            QQmlComponent::Asynchronous, &window);
+        QObject::connect(quickTypes, &QQmlComponent::statusChanged, quickTypes,
+                         &QObject::deleteLater);
+
+        // The application library is large (tens of thousands of relocations
+        // to resolve): it loads on a thread of its own while this one makes
+        // the instance server and the tray icon. It starts after the window:
+        // the window's engine starts a thread, which would wait for the load.
+        QLibrary library(applicationLibraryPath());
+        std::thread loading([&library] { library.load(); });
 
 #ifdef _WIN32
         corvane::host::applyTitleBarTheme(reinterpret_cast<void *>(window.winId()));
