@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "app.h"
+#include "core/api/vpn_api_providers.h"
 #include "core/constants/storage.h"
 #include "core/container/provider_container.h"
 #include "core/http/http_client.h"
@@ -111,6 +112,7 @@ private slots:
     void failedConnectOffersDiagnostics();
     void errorStateShowsTheSummary();
     void accountReadsWaitForTheFirstFrame();
+    void accountReadAheadShowsTheLineAtOnce();
     void updateBannerOpensTheDownloadFromItsDetails();
 
     void regionsListsActiveRegionsAndSearches();
@@ -367,6 +369,26 @@ void HomeViewModelsTest::accountReadsWaitForTheFirstFrame() {
     screens.vpn()->chooseRegion(2);
     QVERIFY(waitFor([&] { return home->regionLine() == QStringLiteral("Amsterdam"); }));
     QCOMPARE(home->regionCountry(), QStringLiteral("NL"));
+}
+
+void HomeViewModelsTest::accountReadAheadShowsTheLineAtOnce() {
+    Screens screens;
+    // The start's read-ahead: the account and its subscription are asked for
+    // before the page exists.
+    screens.container.read(meProvider);
+    screens.container.read(currentSubscriptionProvider);
+    auto home = screens.open<HomeViewModel>();
+    QVERIFY(waitFor([&] { return home->subscriptionShown(); }));
+    QVERIFY(home->subscriptionText().startsWith(QStringLiteral("Active · ")));
+    QCOMPARE(screens.sent(QStringLiteral("/me")).size(), 1);
+    // The page's other reads still wait for its first frame.
+    QTest::qWait(100);
+    QVERIFY(screens.sent(QStringLiteral("/app/version")).isEmpty());
+    QVERIFY(!home->updateShown());
+
+    home->loadAccount();
+    QVERIFY(waitFor([&] { return home->updateShown(); }));
+    QCOMPARE(screens.sent(QStringLiteral("/me")).size(), 1);
 }
 
 void HomeViewModelsTest::updateBannerOpensTheDownloadFromItsDetails() {

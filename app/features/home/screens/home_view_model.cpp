@@ -89,6 +89,27 @@ void HomeViewModel::attached() {
     follow(settingsProvider, [this] { emit cleanModeChanged(); });
     refreshVpn();
     emit cleanModeChanged();
+    // The start read the account and its subscription ahead (or an earlier
+    // visit did): following them sends nothing, and the first frame can
+    // show the subscription line.
+    ProviderContainer *providers = container();
+    if (providers != nullptr && providers->exists(meProvider) &&
+        providers->exists(currentSubscriptionProvider)) {
+        followAccountLine();
+    }
+}
+
+void HomeViewModel::followAccountLine() {
+    if (m_accountLineFollowed) {
+        return;
+    }
+    m_accountLineFollowed = true;
+    follow(meProvider, [this] {
+        emit accountChanged();
+        emit adChanged();
+    });
+    follow(currentSubscriptionProvider, [this] { emit accountChanged(); });
+    emit accountChanged();
 }
 
 void HomeViewModel::loadAccount() {
@@ -96,11 +117,7 @@ void HomeViewModel::loadAccount() {
         return;
     }
     m_accountLoading = true;
-    follow(meProvider, [this] {
-        emit accountChanged();
-        emit adChanged();
-    });
-    follow(currentSubscriptionProvider, [this] { emit accountChanged(); });
+    followAccountLine();
     follow(regionsApiProvider, [this] { emit regionChanged(); });
     follow(appUpdateProvider, [this] { emit updateChanged(); });
     follow(currentAdProvider, [this] { emit adChanged(); });
@@ -318,26 +335,26 @@ SubscriptionLine currentLine(ProviderContainer *providers, bool loaded) {
 
 bool HomeViewModel::vip() const {
     AsyncValue<UserModel> holder;
-    const UserModel *me = loadedUser(container(), m_accountLoading, holder);
+    const UserModel *me = loadedUser(container(), m_accountLineFollowed, holder);
     return me != nullptr && me->isVipSecret;
 }
 
 QVariant HomeViewModel::userId() const {
     AsyncValue<UserModel> holder;
-    const UserModel *me = loadedUser(container(), m_accountLoading, holder);
+    const UserModel *me = loadedUser(container(), m_accountLineFollowed, holder);
     return me != nullptr ? QVariant(me->id) : QVariant();
 }
 
 bool HomeViewModel::subscriptionShown() const {
-    return currentLine(container(), m_accountLoading).kind != SubscriptionLine::Kind::Hidden;
+    return currentLine(container(), m_accountLineFollowed).kind != SubscriptionLine::Kind::Hidden;
 }
 
 QString HomeViewModel::subscriptionText() const {
-    return currentLine(container(), m_accountLoading).text;
+    return currentLine(container(), m_accountLineFollowed).text;
 }
 
 QColor HomeViewModel::subscriptionColor() const {
-    return currentLine(container(), m_accountLoading).colour;
+    return currentLine(container(), m_accountLineFollowed).colour;
 }
 
 bool HomeViewModel::cleanMode() const {

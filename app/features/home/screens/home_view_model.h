@@ -142,6 +142,8 @@ private:
     struct Snapshot;
 
     void refreshVpn();
+    // Follows the account and its subscription (the subscription line).
+    void followAccountLine();
     // Follows the visibility of the screen item that holds this view-model.
     void followScreen();
     void setBusy(bool busy);
@@ -153,6 +155,7 @@ private:
 
     bool m_busy = false;
     bool m_accountLoading = false;
+    bool m_accountLineFollowed = false;
     std::unique_ptr<Snapshot> m_shown;
 };
 
