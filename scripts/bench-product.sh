@@ -68,24 +68,17 @@ fi
 echo "returning user: $starts starts of each ..." >&2
 tests/core/storage/with_unlocked_keyring.sh bash -c '
   set -euo pipefail
+  source scripts/common.sh
   bin=$1 starts=$2
   work=$(mktemp -d)
-  fake=""
   cleanup() {
-    if [ -n "$fake" ]; then kill "$fake" 2>/dev/null || true; wait "$fake" 2>/dev/null || true; fi
+    corvane_stop_service_fake
     rm -rf "$work"
   }
   trap cleanup EXIT
   export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
-  "$bin/service-fake" --port 0 >"$work/fake.log" 2>&1 &
-  fake=$!
-  api=""
-  for _ in $(seq 100); do
-    api=$(sed -n "s/.*(API base URL \(.*\))$/\1/p" "$work/fake.log" | head -n 1)
-    [ -n "$api" ] && break
-    sleep 0.1
-  done
-  [ -n "$api" ] || { echo "the service fake did not start" >&2; cat "$work/fake.log" >&2; exit 1; }
+  corvane_start_service_fake "$bin" "$work/fake.log"
+  api=$corvane_fake_api
   export CORVANE_API_BASE_URL="$api"
   printf "corvane-demo\n" | "$bin/corvane" login --email demo@corvane.test >"$work/login" 2>&1 ||
     { echo "corvane login failed" >&2; cat "$work/login" >&2; exit 1; }

@@ -1,4 +1,5 @@
-# Shared by test.sh and demo.sh: install what is missing, configure and build.
+# Shared by the scripts: install what is missing, configure and build; start
+# and stop the service fake.
 # shellcheck shell=bash
 
 # Debian 12 packages the project needs, one a line (building, running,
@@ -87,5 +88,34 @@ corvane_win32_check() {
   echo "Windows host files compile with mingw-w64: $program"
   if command -v wine >/dev/null; then
     WINEDEBUG=-all wine "$program"
+  fi
+}
+
+# corvane_start_service_fake BIN_DIR LOG: starts the service fake of BIN_DIR
+# on a free loopback port, its output in LOG, and sets corvane_fake_pid to
+# its process and corvane_fake_api to its API base URL. When it does not come
+# up within ten seconds, prints its log and fails. corvane_stop_service_fake
+# ends it.
+corvane_start_service_fake() {
+  local bin_dir=$1 log=$2
+  "$bin_dir/service-fake" --port 0 >"$log" 2>&1 &
+  corvane_fake_pid=$!
+  corvane_fake_api=""
+  for _ in $(seq 100); do
+    corvane_fake_api=$(sed -n 's/.*(API base URL \(.*\))$/\1/p' "$log" | head -n 1)
+    [ -n "$corvane_fake_api" ] && return 0
+    kill -0 "$corvane_fake_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "The service fake did not start:" >&2
+  cat "$log" >&2
+  return 1
+}
+
+corvane_stop_service_fake() {
+  if [ -n "${corvane_fake_pid:-}" ]; then
+    kill "$corvane_fake_pid" 2>/dev/null || true
+    wait "$corvane_fake_pid" 2>/dev/null || true
+    corvane_fake_pid=""
   fi
 }

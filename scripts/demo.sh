@@ -37,23 +37,9 @@ corvane_build dev corvane_vpn app service-fake core_stand_in corvane
 [ "$check" = no ] || corvane_build dev startup_seed >/dev/null
 
 fake_log=build/dev/service-fake.log
-build/dev/bin/service-fake --port 0 >"$fake_log" 2>&1 &
-fake=$!
-trap 'kill "$fake" 2>/dev/null || true; wait "$fake" 2>/dev/null || true' EXIT
-api=""
-for _ in $(seq 100); do
-  api=$(sed -n 's/.*(API base URL \(.*\))$/\1/p' "$fake_log" | head -n 1)
-  [ -n "$api" ] && break
-  if ! kill -0 "$fake" 2>/dev/null; then
-    break
-  fi
-  sleep 0.1
-done
-if [ -z "$api" ]; then
-  echo "The service fake did not start:" >&2
-  cat "$fake_log" >&2
-  exit 1
-fi
+trap corvane_stop_service_fake EXIT
+corvane_start_service_fake build/dev/bin "$fake_log" || exit 1
+api=$corvane_fake_api
 site=${api%/api}
 echo "service fake at $api (log: $fake_log); demo account demo@corvane.test / corvane-demo"
 export CORVANE_API_BASE_URL="$api"
