@@ -184,15 +184,24 @@ Rectangle {
                 }
             }
 
-            // 2. The update banner.
-            HomeUpdateBanner {
+            // 2. The update banner. Built the first time there is an
+            // update, like the figures and the notice below: a returning
+            // user's first frame has none of them.
+            Loader {
                 objectName: "updateBanner"
                 width: parent.width
                 visible: viewModel.updateShown
-                required: viewModel.updateRequired
-                version: viewModel.updateVersion
-                onDownload: viewModel.downloadUpdate()
-                onDetails: viewModel.showUpdateDetails()
+                active: viewModel.updateShown || status === Loader.Ready
+                // The loaded banner reaches `viewModel` around it, which Qt
+                // 6.4's linter calls unqualified.
+                // qmllint disable unqualified
+                sourceComponent: HomeUpdateBanner {
+                    required: viewModel.updateRequired
+                    version: viewModel.updateVersion
+                    onDownload: viewModel.downloadUpdate()
+                    onDetails: viewModel.showUpdateDetails()
+                }
+                // qmllint enable unqualified
             }
 
             // 3. The promo banner: one per home screen, so its impression
@@ -358,37 +367,43 @@ Rectangle {
                 }
             }
 
-            // 9. The live figures, once a second while connected.
-            Row {
+            // 9. The live figures, once a second while connected; built
+            // with the first connection.
+            Loader {
                 objectName: "statsRow"
                 width: parent.width
                 visible: viewModel.connected
-                spacing: 10
+                active: viewModel.connected || status === Loader.Ready
+                // qmllint disable unqualified
+                sourceComponent: Row {
+                    spacing: 10
 
-                HomeStatCard {
-                    objectName: "statUpload"
-                    width: (parent.width - 2 * parent.spacing) / 3
-                    image: "assets/brand/icons/ic_upload.png"
-                    icon: "upload"
-                    value: viewModel.uploadText
-                    label: qsTr("Upload")
+                    HomeStatCard {
+                        objectName: "statUpload"
+                        width: (parent.width - 2 * parent.spacing) / 3
+                        image: "assets/brand/icons/ic_upload.png"
+                        icon: "upload"
+                        value: viewModel.uploadText
+                        label: qsTr("Upload")
+                    }
+                    HomeStatCard {
+                        objectName: "statDownload"
+                        width: (parent.width - 2 * parent.spacing) / 3
+                        image: "assets/brand/icons/ic_download.png"
+                        icon: "download"
+                        value: viewModel.downloadText
+                        label: qsTr("Download")
+                    }
+                    HomeStatCard {
+                        objectName: "statTime"
+                        width: (parent.width - 2 * parent.spacing) / 3
+                        image: "assets/brand/icons/ic_session_time.png"
+                        icon: "timer"
+                        value: viewModel.durationText
+                        label: qsTr("Time")
+                    }
                 }
-                HomeStatCard {
-                    objectName: "statDownload"
-                    width: (parent.width - 2 * parent.spacing) / 3
-                    image: "assets/brand/icons/ic_download.png"
-                    icon: "download"
-                    value: viewModel.downloadText
-                    label: qsTr("Download")
-                }
-                HomeStatCard {
-                    objectName: "statTime"
-                    width: (parent.width - 2 * parent.spacing) / 3
-                    image: "assets/brand/icons/ic_session_time.png"
-                    icon: "timer"
-                    value: viewModel.durationText
-                    label: qsTr("Time")
-                }
+                // qmllint enable unqualified
             }
 
             // 10. The Clean Mode chip (display only).
@@ -436,60 +451,66 @@ Rectangle {
                 }
             }
 
-            // 11. The subscription-expired notice, else the error notice.
-            Rectangle {
+            // 11. The subscription-expired notice, else the error notice;
+            // built the first time there is one.
+            Loader {
                 id: notice
                 objectName: "homeNotice"
                 width: parent.width
                 visible: viewModel.expired || viewModel.errorText.length > 0
+                active: viewModel.expired || viewModel.errorText.length > 0 || status === Loader.Ready
                 // The notice sits below the fold of a short window: bring it
                 // into view when it appears, so the user sees why and what to do.
                 onVisibleChanged: if (visible) revealTimer.restart()
-                implicitHeight: noticeColumn.implicitHeight + 28
-                radius: 14
-                color: AppTheme.withOpacity(AppTheme.error, 0.1)
-                border.width: 1
-                border.color: AppTheme.withOpacity(AppTheme.error, 0.4)
+                // qmllint disable unqualified
+                sourceComponent: Rectangle {
+                    implicitHeight: noticeColumn.implicitHeight + 28
+                    radius: 14
+                    color: AppTheme.withOpacity(AppTheme.error, 0.1)
+                    border.width: 1
+                    border.color: AppTheme.withOpacity(AppTheme.error, 0.4)
 
-                Column {
-                    id: noticeColumn
-                    x: 14
-                    y: 14
-                    width: parent.width - 28
-                    spacing: 10
-
-                    Row {
-                        width: parent.width
+                    Column {
+                        id: noticeColumn
+                        x: 14
+                        y: 14
+                        width: parent.width - 28
                         spacing: 10
 
-                        Icon {
-                            name: viewModel.expired ? "lock" : "error_outline"
-                            color: AppTheme.error
+                        Row {
+                            width: parent.width
+                            spacing: 10
+
+                            Icon {
+                                name: viewModel.expired ? "lock" : "error_outline"
+                                color: AppTheme.error
+                            }
+                            Text {
+                                objectName: "homeNoticeText"
+                                width: parent.width - 24 - parent.spacing
+                                // The expired notice is written in Russian only, as the
+                                // service's team wrote it.
+                                text: viewModel.expired
+                                      ? "Подписка истекла. VPN отключён. Оплатите для продолжения."
+                                      : viewModel.errorText
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                color: AppTheme.textPrimary
+                                font.family: AppTheme.fontFamily
+                                font.pixelSize: AppTheme.bodySize
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: text
+                            }
                         }
-                        Text {
-                            objectName: "homeNoticeText"
-                            width: parent.width - 24 - parent.spacing
-                            // The expired notice is written in Russian only, as the
-                            // service's team wrote it.
-                            text: viewModel.expired
-                                  ? "Подписка истекла. VPN отключён. Оплатите для продолжения."
-                                  : viewModel.errorText
-                            textFormat: Text.PlainText
-                            wrapMode: Text.Wrap
-                            color: AppTheme.textPrimary
-                            font.family: AppTheme.fontFamily
-                            font.pixelSize: AppTheme.bodySize
-                            Accessible.role: Accessible.StaticText
-                            Accessible.name: text
+                        GradientButton {
+                            objectName: "expiredPlansButton"
+                            visible: viewModel.expired
+                            text: "Перейти к оплате"
+                            onClicked: viewModel.openPlans()
                         }
-                    }
-                    GradientButton {
-                        objectName: "expiredPlansButton"
-                        visible: viewModel.expired
-                        text: "Перейти к оплате"
-                        onClicked: viewModel.openPlans()
                     }
                 }
+                // qmllint enable unqualified
             }
         }
     }
