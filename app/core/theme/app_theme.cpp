@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFontDatabase>
 
+#include "core/theme/font_names.h"
 #include "corvane_product.h"
 
 namespace corvane {
@@ -71,6 +72,9 @@ int loadInterFont(const QString &dataDir) {
 
 QString iconFontFamilyName() {
     // Bundled beside the library like Inter; the system's package otherwise.
+    // Added under a family name of its own: with the system's copies known
+    // under the same name, Qt may pick one of those instead, and the package
+    // also has a web-font copy (WOFF2) that takes about 10 ms to open.
     static const QString family = [] {
         const QStringList paths = {
             QDir(QCoreApplication::applicationDirPath())
@@ -79,10 +83,14 @@ QString iconFontFamilyName() {
                            "MaterialIcons-Regular.ttf"),
         };
         for (const QString &path : paths) {
-            if (!QFile::exists(path)) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) {
                 continue;
             }
-            const int id = QFontDatabase::addApplicationFont(path);
+            QByteArray font = file.readAll();
+            (void)renameFontFamily(font, QStringLiteral("Material Icons"),
+                                   QStringLiteral("Corvane Glyphs"));
+            const int id = QFontDatabase::addApplicationFontFromData(font);
             const QStringList families = QFontDatabase::applicationFontFamilies(id);
             if (!families.isEmpty()) {
                 return families.first();
