@@ -41,12 +41,12 @@ private slots:
     void otherNamesAndLengthsLeaveTheFontAsItWas_data() {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        QTest::newRow("longer name") << QStringLiteral("Material Icons")
-                                     << QStringLiteral("Material Icons 2");
-        QTest::newRow("shorter name") << QStringLiteral("Material Icons")
-                                      << QStringLiteral("Icons");
-        QTest::newRow("a name the font does not have") << QStringLiteral("Material Iconz")
-                                                       << QStringLiteral("Corvane Glyphs");
+        QTest::newRow("longer name")
+            << QStringLiteral("Material Icons") << QStringLiteral("Material Icons 2");
+        QTest::newRow("shorter name")
+            << QStringLiteral("Material Icons") << QStringLiteral("Icons");
+        QTest::newRow("a name the font does not have")
+            << QStringLiteral("Material Iconz") << QStringLiteral("Corvane Glyphs");
         QTest::newRow("empty") << QString() << QString();
     }
 
