@@ -31,13 +31,28 @@ Item {
     implicitWidth: body.childrenRect.width + 2 * AppTheme.cardPadding
     implicitHeight: body.childrenRect.height + 2 * AppTheme.cardPadding
 
-    PaintedSurface {
+    // A flat card, as most are, is a plain rounded rectangle that the scene
+    // graph draws straight into the window; only a highlighted card's
+    // diagonal tint needs a painted surface, made when it is first needed.
+    Rectangle {
         anchors.fill: parent
+        visible: !card.highlighted
         radius: AppTheme.cardRadius
-        startColor: card.highlighted ? AppTheme.withOpacity(AppTheme.primary, 0.1) : AppTheme.card
-        endColor: card.highlighted ? AppTheme.withOpacity(AppTheme.secondary, 0.1) : AppTheme.card
-        borderColor: AppTheme.hairline
-        borderWidth: AppTheme.hairlineWidth
+        color: AppTheme.card
+        border.color: AppTheme.hairline
+        border.width: AppTheme.hairlineWidth
+    }
+    Loader {
+        anchors.fill: parent
+        visible: card.highlighted
+        active: card.highlighted || status === Loader.Ready
+        sourceComponent: PaintedSurface {
+            radius: AppTheme.cardRadius
+            startColor: AppTheme.withOpacity(AppTheme.primary, 0.1)
+            endColor: AppTheme.withOpacity(AppTheme.secondary, 0.1)
+            borderColor: AppTheme.hairline
+            borderWidth: AppTheme.hairlineWidth
+        }
     }
 
     MouseArea {
