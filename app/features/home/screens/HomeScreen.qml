@@ -523,6 +523,9 @@ Rectangle {
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         active: screen.warm
+        // Its type and the Templates module load on the engine's loader
+        // thread, so the frames after the first one do not wait for them.
+        asynchronous: true
         source: active ? Qt.resolvedUrl("../widgets/HomeScrollBar.qml") : ""
         // qmllint disable type
         onLoaded: item.flickable = flick
