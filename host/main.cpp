@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDir>
+#include <QFontDatabase>
 #include <QLibrary>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -105,9 +106,9 @@ int main(int argc, char *argv[]) {
         QObject::connect(quickTypes, &QQmlComponent::statusChanged, quickTypes,
                          &QObject::deleteLater);
 
-        // The application library is large (tens of thousands of relocations
-        // to resolve): it loads on a thread of its own while this one makes
-        // the instance server and the tray icon. It starts after the window:
+        // The application library is large: it loads on a thread of its own
+        // while this one makes the instance server and the tray icon and
+        // reads the system's fonts. It starts after the window:
         // the window's engine starts a thread, which would wait for the load.
         QLibrary library(applicationLibraryPath());
         std::thread loading([&library] { library.load(); });
@@ -137,6 +138,9 @@ int main(int argc, char *argv[]) {
             tray = new QSystemTrayIcon(&application);
         }
 
+        // The system's fonts are read while the library loads, rather than
+        // when the application adds its own fonts.
+        (void)QFontDatabase::families();
         loading.join();
         if (!library.isLoaded()) {
             std::fprintf(stderr, "Cannot load the application library: %s\n",
