@@ -73,13 +73,21 @@ Item {
             size: 72
         }
 
-        ProgressRing {
+        // The ring is made the first time it turns: most starts never show it.
+        Loader {
             objectName: "connectRing"
             anchors.fill: parent
             visible: button.ring
-            running: button.ring
-            color: button.color
-            lineWidth: 3
+            active: button.ring || status === Loader.Ready
+            // The loaded ring reaches `button` around it, which Qt 6.4's
+            // linter calls unqualified.
+            // qmllint disable unqualified
+            sourceComponent: ProgressRing {
+                running: button.ring
+                color: button.color
+                lineWidth: 3
+            }
+            // qmllint enable unqualified
         }
 
         // Round: the corners outside the disc do not take the tap.
