@@ -8,17 +8,41 @@ Rectangle {
 
     color: AppTheme.background
 
+    // The pages the start most likely leads to, built while the stored
+    // session is still being read (the start sets them before the window is
+    // shown, and empties them if the answer is late). While the router
+    // waits the stack holds them instead of the neutral start page; the
+    // router's own pages then keep them when they match and replace them at
+    // once when they do not.
+    property var provisionalPages: []
+    onProvisionalPagesChanged: rootStack.sync()
+
     PageStack {
         id: rootStack
         objectName: "rootStack"
         anchors.fill: parent
 
+        // The stack holds the provisional pages.
+        property bool provisional: false
+
         function sync() {
             // App.router is a plain QObject to QML (the router is not a QML type),
             // so the linter cannot see its properties.
             // qmllint disable type
-            show(App.router ? App.router.rootPages : []);
+            var router = App.router;
+            if (router && router.waiting && root.provisionalPages.length > 0) {
+                provisional = true;
+                show(root.provisionalPages);
+                return;
+            }
+            var entries = router ? router.rootPages : [];
             // qmllint enable type
+            if (provisional) {
+                provisional = false;
+                if (depth > 0 && (entries.length === 0 || get(0).entry.key !== entries[0].key))
+                    clear();
+            }
+            show(entries);
         }
     }
 

@@ -179,6 +179,16 @@ void CorvaneVpnApp::readAheadForStart() {
     }
     m_container->read(meProvider);
     m_container->read(currentSubscriptionProvider);
+    // A home page built ahead of the router follows them now.
+    emit accountReadAhead();
+}
+
+QVariantList CorvaneVpnApp::signedInStartPages() const {
+    if (!m_container) {
+        return {};
+    }
+    const Router router(m_container->read(startLocationProvider), true, true);
+    return router.rootPages();
 }
 
 void CorvaneVpnApp::setLanguage(const QString &language) {

@@ -62,6 +62,10 @@ public:
     // When the start lands on home, starts the account reads its first frame
     // shows (the entry point calls it just before the main screen is made).
     void readAheadForStart();
+    // The window's pages of a start with a stored session and onboarding
+    // done: what a returning user's start leads to, so the entry point can
+    // build them while the store is still being read.
+    Q_INVOKABLE QVariantList signedInStartPages() const;
 
     ProviderContainer *container() const { return m_container; }
     Router *router() const { return m_router.get(); }
@@ -86,6 +90,8 @@ public:
 
 signals:
     void routerChanged();
+    // readAheadForStart() started the account reads.
+    void accountReadAhead();
     void languageChanged();
 
 private:

@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -14,6 +15,8 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QUrl>
+#include <QVariantList>
+#include <QVariantMap>
 #include <cstdio>
 #include <functional>
 #include <iterator>
@@ -29,6 +32,7 @@
 #include "core/platform/qt_window_manager.h"
 #include "core/router/route_table.h"
 #include "core/router/router.h"
+#include "core/storage/encrypted_file_store.h"
 #include "core/theme/app_theme.h"
 #include "shared/controls/field_accessible.h"
 #include "windows_shell.h"
@@ -320,25 +324,29 @@ extern "C" Q_DECL_EXPORT int corvane_app_main(CorvaneHostContext *context) {
     traceScreens(view, root->app);
     traceShownText(view);
     QPointer<ApplicationRoot> guard(root);
-    // Creates the screen once its types are loaded; false when it fails.
-    const auto showScreen = [view, component, mainUrl, guard, screenMade]() -> bool {
+    // Creates the screen's item, with the pages it holds while the router
+    // waits; null when it fails.
+    const auto makeScreen = [component, screenMade](const QVariantList &provisional) {
         *screenMade = true;
         if (component->isError()) {
             reportScreenErrors(component->errors());
-            return false;
+            return static_cast<QQuickItem *>(nullptr);
         }
-        QObject *object = component->create();
+        QObject *object = component->createWithInitialProperties(
+            QVariantMap{{QStringLiteral("provisionalPages"), provisional}});
         auto *item = qobject_cast<QQuickItem *>(object);
         if (item == nullptr) {
             delete object;
             reportScreenErrors(component->errors());
-            return false;
         }
+        return item;
+    };
+    // Puts the screen into the window and starts the shell.
+    const auto showScreen = [view, component, mainUrl, guard](QQuickItem *item) {
         view->setContent(mainUrl, component, item);
         if (guard) {
             QCoro::connect(startShell(guard), guard.data(), [] {});
         }
-        return true;
     };
     if (component->isLoading()) {
         // The start goes on once the types are there; a screen that fails
@@ -347,22 +355,57 @@ extern "C" Q_DECL_EXPORT int corvane_app_main(CorvaneHostContext *context) {
         // to failed.
         QObject::connect(
             component, &QQmlComponent::statusChanged, root,
-            [showScreen, guard] {
+            [makeScreen, showScreen, guard] {
                 if (!guard) {
                     return;
                 }
-                whenSessionKnown(guard->app, [showScreen, guard] {
-                    if (guard) {
-                        guard->app->readAheadForStart();
-                    }
-                    if (!showScreen()) {
+                // A returning user (the store has a file) most likely
+                // lands on home: its pages are built now, while the
+                // keychain is still asked for the store's key, rather
+                // than after its answer. A signed-out user's start pays
+                // for them once; a new user's start has no file.
+                QPointer<QQuickItem> early;
+                const Router *router = guard->app->router();
+                if (router != nullptr && router->isWaiting() &&
+                    QFileInfo::exists(EncryptedFileStore::defaultFilePath())) {
+                    early = makeScreen(guard->app->signedInStartPages());
+                    if (early == nullptr) {
                         QCoreApplication::exit(1);
+                        return;
                     }
+                }
+                whenSessionKnown(guard->app, [makeScreen, showScreen, guard, early] {
+                    if (!guard) {
+                        return;
+                    }
+                    guard->app->readAheadForStart();
+                    QQuickItem *item = early;
+                    if (item != nullptr) {
+                        // Still no answer: the window shows the neutral
+                        // start page, never pages the session may not
+                        // lead to.
+                        const Router *current = guard->app->router();
+                        if (current == nullptr || current->isWaiting()) {
+                            item->setProperty("provisionalPages", QVariantList());
+                        }
+                    } else {
+                        item = makeScreen({});
+                    }
+                    if (item == nullptr) {
+                        QCoreApplication::exit(1);
+                        return;
+                    }
+                    showScreen(item);
                 });
             },
             Qt::SingleShotConnection);
         return 0;
     }
     root->app->readAheadForStart();
-    return showScreen() ? 0 : 1;
+    QQuickItem *item = makeScreen({});
+    if (item == nullptr) {
+        return 1;
+    }
+    showScreen(item);
+    return 0;
 }

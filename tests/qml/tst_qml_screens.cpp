@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QCoro/QCoroTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -57,8 +58,14 @@ using namespace corvane;
 namespace {
 
 bool g_signedIn = false;
+// While held, the stored session is not known yet: the router waits, as
+// while the keychain is asked at a start.
+bool g_sessionHeld = false;
 
 QCoro::Task<bool> sessionValue(Ref) {
+    while (g_sessionHeld) {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+    }
     co_return g_signedIn;
 }
 
@@ -91,6 +98,7 @@ class TestSupport : public QObject {
 public:
     explicit TestSupport(QObject *parent) : QObject(parent) {
         g_signedIn = false;
+        g_sessionHeld = false;
         m_store = std::make_shared<InMemorySecureStore>();
         m_container = new ProviderContainer(this);
         m_container->overrideWithValue(secureStorageProvider,
@@ -191,8 +199,15 @@ public:
         }
         m_store->setValues(values);
         g_signedIn = signedIn;
+        g_sessionHeld = false;
         m_container->invalidate(onboardingDoneProvider);
         m_container->invalidate(authStateProvider);
+    }
+    // The session is being read again and has no answer until the next
+    // setSession().
+    Q_INVOKABLE void holdSession() {
+        g_sessionHeld = true;
+        m_container->reset(authStateProvider);
     }
 
     // What a screen reader gets from an item through the accessibility

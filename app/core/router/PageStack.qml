@@ -63,6 +63,19 @@ Item {
         }
     }
 
+    // Lets every page go at once, without a transition: the next show()
+    // starts on an empty stack, whose pages are simply there.
+    function clear() {
+        settle();
+        var old = pages;
+        pages = [];
+        for (var i = 0; i < old.length; ++i) {
+            forget(old[i]);
+            old[i].destroy();
+        }
+        dropKept();
+    }
+
     function forget(page) {
         var at = keepable.indexOf(page);
         if (at >= 0)

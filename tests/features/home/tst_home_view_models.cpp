@@ -113,6 +113,7 @@ private slots:
     void errorStateShowsTheSummary();
     void accountReadsWaitForTheFirstFrame();
     void accountReadAheadShowsTheLineAtOnce();
+    void pageBuiltBeforeTheReadAheadFollowsIt();
     void updateBannerOpensTheDownloadFromItsDetails();
 
     void regionsListsActiveRegionsAndSearches();
@@ -389,6 +390,23 @@ void HomeViewModelsTest::accountReadAheadShowsTheLineAtOnce() {
     home->loadAccount();
     QVERIFY(waitFor([&] { return home->updateShown(); }));
     QCOMPARE(screens.sent(QStringLiteral("/me")).size(), 1);
+}
+
+void HomeViewModelsTest::pageBuiltBeforeTheReadAheadFollowsIt() {
+    Screens screens;
+    // A returning user's start builds home while the stored session is still
+    // being read; the read-ahead comes once it is known.
+    auto home = screens.open<HomeViewModel>();
+    QTest::qWait(50);
+    QVERIFY(screens.sent(QStringLiteral("/me")).isEmpty());
+    QVERIFY(!home->subscriptionShown());
+
+    screens.app.readAheadForStart();
+    QVERIFY(waitFor([&] { return home->subscriptionShown(); }));
+    QVERIFY(home->subscriptionText().startsWith(QStringLiteral("Active · ")));
+    QCOMPARE(screens.sent(QStringLiteral("/me")).size(), 1);
+    // Its other reads still wait for its first frame.
+    QVERIFY(screens.sent(QStringLiteral("/app/version")).isEmpty());
 }
 
 void HomeViewModelsTest::updateBannerOpensTheDownloadFromItsDetails() {

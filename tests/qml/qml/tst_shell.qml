@@ -273,4 +273,79 @@ Item {
             tryVerify(function () { return findChild(main, "tabBar") === null; }, 3000);
         }
     }
+
+    // A returning user's start: the pages of a signed-in start are built
+    // while the stored session is still being read (the router waits), kept
+    // when the session leads there and replaced at once when it does not.
+    TestCase {
+        name: "ShellStart"
+        when: windowShown
+
+        function cleanup() {
+            TestSupport.setSession(true, true);
+        }
+
+        // As at a start, the screen is built outside the window.
+        function startHeld() {
+            TestSupport.setSession(true, true);
+            tryVerify(function () { return App.router && !App.router.waiting; }, 3000);
+            TestSupport.holdSession();
+            tryVerify(function () { return App.router && App.router.waiting; }, 3000);
+            var main = createTemporaryObject(mainComponent, null,
+                                             {"provisionalPages": App.signedInStartPages()});
+            verify(main);
+            verify(findChild(main, "homeViewModel"), "home is built while the session is read");
+            return main;
+        }
+
+        function homeGone(main) {
+            tryVerify(function () { return findChild(main, "homeViewModel") === null; }, 3000,
+                      "the provisional home is gone");
+        }
+
+        function test_provisional_home_is_kept() {
+            var main = startHeld();
+            var stack = findChild(main, "rootStack");
+            var model = findChild(main, "homeViewModel");
+            TestSupport.setSession(true, true);
+            tryVerify(function () {
+                return App.router && !App.router.waiting && App.router.location === "/home";
+            }, 3000);
+            compare(findChild(main, "homeViewModel"), model);
+            verify(!stack.busy);
+            compare(stack.depth, 1);
+            // Put into the window, home gives the keyboard to its button.
+            main.parent = root;
+            tryVerify(function () { return findChild(main, "connectButton").activeFocus; }, 3000,
+                      "the connect button takes the keyboard");
+        }
+
+        function test_provisional_home_is_replaced_at_once() {
+            var main = startHeld();
+            var stack = findChild(main, "rootStack");
+            TestSupport.setSession(true, false);
+            tryVerify(function () {
+                return App.router && !App.router.waiting && App.router.location === "/auth/login";
+            }, 3000);
+            // No fade from home: the sign-in page is simply there.
+            verify(!stack.busy);
+            compare(stack.depth, 1);
+            compare(stack.currentItem.entry.location, "/auth/login");
+            homeGone(main);
+            main.parent = root;
+        }
+
+        // A session that takes too long: the window shows the neutral start
+        // page, never pages the session may not lead to.
+        function test_emptied_provisional_pages_show_the_start_page() {
+            var main = startHeld();
+            var stack = findChild(main, "rootStack");
+            main.provisionalPages = [];
+            verify(!stack.busy);
+            compare(stack.depth, 1);
+            compare(stack.currentItem.entry.key, "start");
+            homeGone(main);
+            main.parent = root;
+        }
+    }
 }

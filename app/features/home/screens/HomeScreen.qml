@@ -47,6 +47,15 @@ Rectangle {
         if (visible)
             focusButton();
     }
+    // A page built before it was put into the window (a returning user's
+    // start) takes the focus once it is there: after the window has reached
+    // every item, as the focus must not move while it does.
+    Connections {
+        target: screen.Window
+        function onWindowChanged() {
+            Qt.callLater(screen.focusButton);
+        }
+    }
     // Once the column has placed the notice (its position and height are
     // only known after the next layout pass).
     Timer {

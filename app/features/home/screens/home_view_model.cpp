@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QQuickItem>
 
+#include "app.h"
 #include "core/api/vpn_api_providers.h"
 #include "core/config/build_settings.h"
 #include "core/platform/link_opener.h"
@@ -97,6 +98,9 @@ void HomeViewModel::attached() {
         providers->exists(currentSubscriptionProvider)) {
         followAccountLine();
     }
+    // A page built while the stored session was still being read: the
+    // start reads the account ahead once it is known.
+    connect(application(), &CorvaneVpnApp::accountReadAhead, this, [this] { followAccountLine(); });
 }
 
 void HomeViewModel::followAccountLine() {
