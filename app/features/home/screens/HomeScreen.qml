@@ -39,6 +39,7 @@ Rectangle {
     // A pushed page gets no focus of its own: the button takes it once the
     // page is in the window, and again when the page is shown again.
     Timer {
+        id: focusTimer
         interval: 0
         running: true
         onTriggered: screen.focusButton()
@@ -53,7 +54,7 @@ Rectangle {
     Connections {
         target: screen.Window
         function onWindowChanged() {
-            Qt.callLater(screen.focusButton);
+            focusTimer.restart();
         }
     }
     // Once the column has placed the notice (its position and height are
