@@ -25,6 +25,9 @@ Item {
         property var main: null
 
         function init() {
+            // A binding that re-enters itself (a getter whose read makes a
+            // provider call its listeners) is a fault, not noise.
+            failOnWarning(/Binding loop detected/);
             useLanguage("en");
             TestSupport.setSession(true, true);
             waitForLocation("/home");

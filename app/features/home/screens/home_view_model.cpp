@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QPointer>
 #include <QQuickItem>
+#include <utility>
 
 #include "app.h"
 #include "core/api/vpn_api_providers.h"
@@ -108,12 +109,27 @@ void HomeViewModel::followAccountLine() {
         return;
     }
     m_accountLineFollowed = true;
-    follow(meProvider, [this] {
-        emit accountChanged();
-        emit adChanged();
-    });
-    follow(currentSubscriptionProvider, [this] { emit accountChanged(); });
+    follow(meProvider, [this] { accountChangedLater(true); });
+    follow(currentSubscriptionProvider, [this] { accountChangedLater(false); });
     emit accountChanged();
+}
+
+void HomeViewModel::accountChangedLater(bool ad) {
+    m_adChangePending = m_adChangePending || ad;
+    if (m_accountChangePending) {
+        return;
+    }
+    m_accountChangePending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_accountChangePending = false;
+            emit accountChanged();
+            if (std::exchange(m_adChangePending, false)) {
+                emit adChanged();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void HomeViewModel::loadAccount() {

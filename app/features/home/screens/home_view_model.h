@@ -144,6 +144,11 @@ private:
     void refreshVpn();
     // Follows the account and its subscription (the subscription line).
     void followAccountLine();
+    // Emits accountChanged (and adChanged when `ad`) once control is back
+    // in the event loop: a provider may rebuild, and call its listeners,
+    // inside a read by one of this model's getters, and a change signal
+    // then would re-enter the binding that is reading.
+    void accountChangedLater(bool ad);
     // Follows the visibility of the screen item that holds this view-model.
     void followScreen();
     void setBusy(bool busy);
@@ -156,6 +161,8 @@ private:
     bool m_busy = false;
     bool m_accountLoading = false;
     bool m_accountLineFollowed = false;
+    bool m_accountChangePending = false;
+    bool m_adChangePending = false;
     std::unique_ptr<Snapshot> m_shown;
 };
 
