@@ -221,11 +221,13 @@ Item {
         }
     }
 
-    // Holds input back while a page moves in or out.
+    // Holds input back while a page moves in or out. It is no control:
+    // screen readers pass it by.
     MouseArea {
         anchors.fill: parent
         z: 2
         visible: stack.busy
+        Accessible.ignored: true
         hoverEnabled: true
         acceptedButtons: Qt.AllButtons
         onWheel: function (wheel) { wheel.accepted = true; }

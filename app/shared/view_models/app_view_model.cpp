@@ -78,15 +78,19 @@ void AppViewModel::push(const QString &location) const {
 }
 
 void AppViewModel::textsChangedLater() {
-    if (m_textsChangePending) {
+    onceLater(m_textsChangePending, [this] { emit textsChanged(); });
+}
+
+void AppViewModel::onceLater(bool &pending, std::function<void()> then) {
+    if (pending) {
         return;
     }
-    m_textsChangePending = true;
+    pending = true;
     QMetaObject::invokeMethod(
         this,
-        [this] {
-            m_textsChangePending = false;
-            emit textsChanged();
+        [&pending, then = std::move(then)] {
+            pending = false;
+            then();
         },
         Qt::QueuedConnection);
 }

@@ -93,6 +93,9 @@ protected:
         follow(provider, [this] { textsChangedLater(); });
     }
     void textsChangedLater();
+    // Runs `then` once the current event is done, once however often it is
+    // asked meanwhile; `pending` is the caller's flag for that request.
+    void onceLater(bool &pending, std::function<void()> then);
     void keep(Subscription subscription) { m_subscriptions.push_back(std::move(subscription)); }
 
     // Called once the application (and so the container) is set; the

@@ -116,20 +116,12 @@ void HomeViewModel::followAccountLine() {
 
 void HomeViewModel::accountChangedLater(bool ad) {
     m_adChangePending = m_adChangePending || ad;
-    if (m_accountChangePending) {
-        return;
-    }
-    m_accountChangePending = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_accountChangePending = false;
-            emit accountChanged();
-            if (std::exchange(m_adChangePending, false)) {
-                emit adChanged();
-            }
-        },
-        Qt::QueuedConnection);
+    onceLater(m_accountChangePending, [this] {
+        emit accountChanged();
+        if (std::exchange(m_adChangePending, false)) {
+            emit adChanged();
+        }
+    });
 }
 
 void HomeViewModel::loadAccount() {
