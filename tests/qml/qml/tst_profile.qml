@@ -123,6 +123,96 @@ Item {
             compare(child("profileName").text, "Demo");
         }
 
+        // A second screen made while the profile loads late; the first
+        // one is hidden, as a tab that is not showing.
+        function screenWhileLoading() {
+            var shown = child("refreshProfileButton");
+            // The reads that signing in started are over.
+            tryVerify(function () { return shown.enabled; }, 5000, "the profile is loaded");
+            screen.visible = false;
+            TestSupport.delayService("/me", 600);
+            TestSupport.reloadServiceReads();
+            tryVerify(function () { return !shown.enabled; }, 3000, "the profile loads");
+            var loading = createTemporaryObject(screenComponent, root);
+            verify(loading);
+            return loading;
+        }
+
+        // The refresh button is the first row: disabled while the profile
+        // loads, it takes the keyboard once the load ends, also when the
+        // page was hidden and shown meanwhile (a tab left and come back to),
+        // and keeps it through a refresh started from the keyboard.
+        function test_first_row_takes_the_keyboard_after_a_slow_load_data() {
+            return [
+                {tag: "built while loading", hideAndShow: false},
+                {tag: "shown again while loading", hideAndShow: true}
+            ];
+        }
+
+        function test_first_row_takes_the_keyboard_after_a_slow_load(data) {
+            var loading = screenWhileLoading();
+            var button = findChild(loading, "refreshProfileButton");
+            verify(!button.enabled);
+            wait(50);
+            verify(!button.activeFocus);
+            if (data.hideAndShow) {
+                loading.visible = false;
+                wait(20);
+                loading.visible = true;
+            }
+            tryVerify(function () { return button.enabled; }, 5000, "enabled once loaded");
+            tryVerify(function () { return button.activeFocus; }, 3000, "focus after the load");
+
+            TestSupport.delayService("/me", 400);
+            keyClick(Qt.Key_Space);
+            tryVerify(function () { return !button.enabled; }, 3000, "refreshing");
+            tryVerify(function () { return button.enabled; }, 5000, "refreshed");
+            tryVerify(function () { return button.activeFocus; }, 3000, "focus after the refresh");
+        }
+
+        // A load the page did not start (another screen's refresh) takes
+        // the keyboard from the row for a while, not for good: also when the
+        // keyboard was parked meanwhile on an item that is no control (a
+        // page in a transition), or the page was hidden and shown again.
+        function test_first_row_gets_the_keyboard_back_after_a_load_elsewhere_data() {
+            return [
+                {tag: "left alone", park: false, hideAndShow: false},
+                {tag: "parked outside the controls", park: true, hideAndShow: false},
+                {tag: "hidden and shown", park: false, hideAndShow: true}
+            ];
+        }
+
+        function test_first_row_gets_the_keyboard_back_after_a_load_elsewhere(data) {
+            var button = child("refreshProfileButton");
+            tryVerify(function () { return button.enabled && button.activeFocus; }, 5000);
+            TestSupport.delayService("/me", 400);
+            TestSupport.reloadServiceReads();
+            tryVerify(function () { return !button.enabled; }, 3000, "the profile loads");
+            if (data.park)
+                root.forceActiveFocus();
+            if (data.hideAndShow) {
+                screen.visible = false;
+                wait(20);
+                screen.visible = true;
+            }
+            tryVerify(function () { return button.enabled; }, 5000, "loaded");
+            tryVerify(function () { return button.activeFocus; }, 3000, "focus after the load");
+        }
+
+        // A user who moves into the rows while the profile loads keeps
+        // their place when the load ends.
+        function test_load_end_leaves_a_chosen_row_alone() {
+            var loading = screenWhileLoading();
+            var button = findChild(loading, "refreshProfileButton");
+            var row = findChild(loading, "languageRow");
+            verify(row);
+            wait(50);
+            row.forceActiveFocus();
+            tryVerify(function () { return button.enabled; }, 5000, "enabled once loaded");
+            wait(50);
+            verify(row.activeFocus);
+        }
+
         function test_language_dialog_switches_at_once_and_stores() {
             var row = child("languageRow");
             mouseClick(row);

@@ -123,6 +123,35 @@ Item {
             tryVerify(function () { return findChild(profile, "refreshProfileButton").activeFocus; });
         }
 
+        // A tab's page that comes back while its account read runs (its
+        // first row disabled, the page above still fading out with the
+        // keyboard) gets the keyboard once the read ends.
+        function test_page_back_during_a_load_takes_the_keyboard_after_it() {
+            TestSupport.useServiceFake();
+            TestSupport.signInToServiceFake(false);
+            App.router.go("/profile");
+            waitForLocation("/profile");
+            var stack = child("shellStack");
+            tryCompare(stack, "busy", false);
+            var profile = stack.currentItem;
+            var refresh = findChild(profile, "refreshProfileButton");
+            tryVerify(function () { return refresh.enabled && refresh.activeFocus; }, 5000);
+            App.router.push("/plans");
+            waitForLocation("/plans");
+            tryCompare(stack, "busy", false);
+            tryVerify(function () { return !isInside(main.Window.activeFocusItem, profile); });
+
+            TestSupport.delayService("/me", 600);
+            TestSupport.reloadServiceReads();
+            tryVerify(function () { return !refresh.enabled; }, 3000, "the profile loads");
+            App.router.pop();
+            waitForLocation("/profile");
+            tryCompare(stack, "busy", false);
+            verify(!refresh.enabled, "still loading once back");
+            tryVerify(function () { return refresh.enabled; }, 5000, "loaded");
+            tryVerify(function () { return refresh.activeFocus; }, 3000, "focus after the load");
+        }
+
         function isInside(item, ancestor) {
             for (var up = item; up; up = up.parent) {
                 if (up === ancestor)

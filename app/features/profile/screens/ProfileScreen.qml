@@ -22,20 +22,30 @@ Rectangle {
     }
 
     // A pushed or shown tab gets no focus by itself: the first row takes it
-    // once the page is in the window.
+    // once the page is in the window. That row is disabled while the profile
+    // loads (on the first show, on every refresh) and cannot hold the
+    // keyboard then: it takes it as soon as the load ends, unless the user
+    // has moved to another control meanwhile.
+    property bool focusWanted: false
+    function focusFirstRow() {
+        if (!screen.visible || !screen.Window.window)
+            return;
+        screen.focusWanted = !refreshButton.enabled;
+        if (refreshButton.enabled)
+            refreshButton.forceActiveFocus();
+    }
     Timer {
         interval: 0
         running: true
-        onTriggered: {
-            if (screen.visible)
-                refreshButton.forceActiveFocus();
-        }
+        onTriggered: screen.focusFirstRow()
     }
     // The shell keeps the page while another tab shows: the row takes the
     // keyboard again when the tab comes back.
     onVisibleChanged: {
-        if (visible && screen.Window.window)
-            refreshButton.forceActiveFocus();
+        if (visible)
+            focusFirstRow();
+        else
+            focusWanted = false;
     }
 
     // Keeps the item with the keyboard in view while tabbing down the rows.
@@ -44,6 +54,8 @@ Rectangle {
         ignoreUnknownSignals: true
         function onActiveFocusItemChanged() {
             var item = screen.Window.activeFocusItem;
+            if (item && item !== refreshButton && item.activeFocusOnTab)
+                screen.focusWanted = false;
             var inside = item;
             while (inside && inside !== content)
                 inside = inside.parent;
@@ -74,6 +86,14 @@ Rectangle {
             label: qsTr("Refresh profile")
             enabled: model.refreshEnabled
             onClicked: model.refresh()
+            onActiveFocusChanged: {
+                if (!activeFocus && !enabled && screen.visible)
+                    screen.focusWanted = true;
+            }
+            onEnabledChanged: {
+                if (enabled && screen.focusWanted)
+                    screen.focusFirstRow();
+            }
         }
     }
 
