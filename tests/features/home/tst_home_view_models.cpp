@@ -107,6 +107,7 @@ private slots:
     void cancelledLookupShowsNothing();
     void expiredSubscriptionShowsTheNotice();
     void expiredNoticeLeadsToPlans();
+    void expiryReadsTheSubscriptionAgain();
     void autoAccessWithoutRegion_data();
     void autoAccessWithoutRegion();
     void failedConnectOffersDiagnostics();
@@ -265,6 +266,25 @@ void HomeViewModelsTest::expiredSubscriptionShowsTheNotice() {
     home->tap();
     QVERIFY(waitFor([&] { return home->connected() && !home->busy(); }));
     QVERIFY(!home->expired());
+}
+
+// The subscription line read "Active" before the service refused the
+// account: the refusal reads the subscription again, so the line does not
+// keep promising days beside the expired notice.
+void HomeViewModelsTest::expiryReadsTheSubscriptionAgain() {
+    Screens screens;
+    auto home = screens.open<HomeViewModel>();
+    home->loadAccount();
+    QVERIFY(waitFor([&] { return home->subscriptionShown(); }));
+    QVERIFY(home->subscriptionText().startsWith(QStringLiteral("Active · ")));
+    const qsizetype reads = screens.sent(QStringLiteral("/subscriptions/current")).size();
+
+    screens.world().demoAccount().subscriptionStatus = QStringLiteral("expired");
+    home->tap();
+    QVERIFY(waitFor([&] { return home->expired() && !home->busy(); }));
+    QVERIFY(waitFor(
+        [&] { return home->subscriptionText() == QStringLiteral("No active subscription"); }));
+    QCOMPARE(screens.sent(QStringLiteral("/subscriptions/current")).size(), reads + 1);
 }
 
 void HomeViewModelsTest::expiredNoticeLeadsToPlans() {

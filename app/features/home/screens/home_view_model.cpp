@@ -154,6 +154,7 @@ void HomeViewModel::refreshVpn() {
     const VpnState &state = controller->state();
     const Shown shown = shownOf(state, m_busy);
     const bool vpnMoved = !(shown == m_shown->shown);
+    const bool justExpired = shown.expired && !m_shown->shown.expired;
     const bool regionMoved = shown.regionChoice != m_shown->shown.regionChoice ||
                              shown.selectedRegionId != m_shown->shown.selectedRegionId ||
                              shown.status != m_shown->shown.status;
@@ -175,6 +176,9 @@ void HomeViewModel::refreshVpn() {
         m_shown->duration = duration;
     }
 
+    if (justExpired) {
+        rereadSubscriptionLater();
+    }
     if (vpnMoved) {
         emit vpnChanged();
     }
@@ -184,6 +188,18 @@ void HomeViewModel::refreshVpn() {
     if (statsMoved) {
         emit statsChanged();
     }
+}
+
+// The service has refused the account's access: the subscription line
+// must not keep the days it read before. Once control is back in the event
+// loop, as the change arrives inside the connection state's listeners.
+void HomeViewModel::rereadSubscriptionLater() {
+    onceLater(m_subscriptionRereadPending, [this] {
+        if (ProviderContainer *providers = container();
+            providers != nullptr && providers->exists(currentSubscriptionProvider)) {
+            providers->invalidate(currentSubscriptionProvider);
+        }
+    });
 }
 
 void HomeViewModel::followScreen() {

@@ -149,6 +149,8 @@ private:
     // inside a read by one of this model's getters, and a change signal
     // then would re-enter the binding that is reading.
     void accountChangedLater(bool ad);
+    // Reads the subscription again once the service has called it expired.
+    void rereadSubscriptionLater();
     // Follows the visibility of the screen item that holds this view-model.
     void followScreen();
     void setBusy(bool busy);
@@ -162,6 +164,7 @@ private:
     bool m_accountLoading = false;
     bool m_accountLineFollowed = false;
     bool m_accountChangePending = false;
+    bool m_subscriptionRereadPending = false;
     bool m_adChangePending = false;
     std::unique_ptr<Snapshot> m_shown;
 };
