@@ -6,6 +6,7 @@
 # testing). Only the missing ones are installed.
 CORVANE_PACKAGES=(
   cmake
+  mold
   ninja-build
   ccache
   g++
@@ -63,6 +64,14 @@ corvane_install_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# corvane_timed COMMAND...: runs COMMAND and says how long it took.
+corvane_timed() {
+  local start=$SECONDS status=0
+  "$@" || status=$?
+  echo "time: '$*' took $((SECONDS - start)) s"
+  return "$status"
+}
+
 # corvane_build PRESET [TARGET...]
 corvane_build() {
   local preset=$1
@@ -74,6 +83,18 @@ corvane_build() {
   else
     cmake --build --preset "$preset"
   fi
+}
+
+# corvane_run_tests PRESET [CTEST ARGUMENTS...]
+# Runs the tests of a tree that was just built whole: the build fixtures
+# (build:<name>, which bring one program up to date before its test) have
+# nothing to do then and are left out. The tests run side by side, one a
+# core: they share nothing (each has its own data folder, keyring, ports and
+# service fake), and scripts/stress-tests.sh keeps them honest under load.
+corvane_run_tests() {
+  local preset=$1
+  shift
+  ctest --preset "$preset" --timeout 600 --parallel "$(nproc)" -LE '^build$' -FS '^build_' "$@"
 }
 
 # corvane_win32_check

@@ -12,11 +12,11 @@ if [ "${CI:-}" = "true" ] && [ -z "${CORVANE_PRESET:-}" ]; then
   preset=ci
 fi
 
-corvane_install_packages
-corvane_build "$preset"
-corvane_win32_check
+corvane_timed corvane_install_packages
+corvane_timed corvane_build "$preset"
+corvane_timed corvane_win32_check
 # Every text has its Russian translation and app_ru.ts matches the sources.
-scripts/check-translations.sh
+corvane_timed scripts/check-translations.sh
 
 export QT_QPA_PLATFORM=offscreen
-ctest --preset "$preset" --timeout 600 "$@"
+corvane_timed corvane_run_tests "$preset" "$@"
