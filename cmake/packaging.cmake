@@ -29,10 +29,9 @@ install(DIRECTORY "${CORVANE_DATA_DIR}/fonts" DESTINATION "${CORVANE_INSTALL_DAT
   OPTIONAL)
 install(FILES "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/app_icon.ico"
   DESTINATION "${CORVANE_INSTALL_PROGRAM_DIR}")
-# Owner, group, mode and capabilities are the maintainer scripts' work: a
-# package cannot carry them.
-install(TARGETS corvane-core-launcher RUNTIME DESTINATION "${CORVANE_INSTALL_LAUNCHER_DIR}"
-  PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE)
+# Group, mode 0750 and capabilities are the maintainer scripts' work: a
+# package cannot carry capabilities, and its files belong to root:root.
+install(TARGETS corvane-core-launcher RUNTIME DESTINATION "${CORVANE_INSTALL_LAUNCHER_DIR}")
 
 set(links_dir "${CMAKE_BINARY_DIR}/install-links")
 file(MAKE_DIRECTORY "${links_dir}")

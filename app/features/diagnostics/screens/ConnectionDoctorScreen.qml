@@ -145,6 +145,7 @@ Rectangle {
                     Text {
                         objectName: "doctorCore"
                         width: parent.width
+                        visible: text.length > 0
                         text: model.coreText
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap

@@ -52,6 +52,7 @@ void ConnectionDoctorViewModel::attached() {
     // The engine knows which core it starts and whether through the launcher.
     if (const auto engine =
             std::dynamic_pointer_cast<WindowsVpnEngine>(container()->read(vpnEngineProvider))) {
+        m_coreAsked = true;
         QCoro::connect(readCoreTask(engine->corePath(), engine->launcherPath()), this, [] {});
     }
 }
@@ -67,6 +68,9 @@ QCoro::Task<void> ConnectionDoctorViewModel::readCoreTask(QString corePath, QStr
 }
 
 QString ConnectionDoctorViewModel::coreText() const {
+    if (!m_coreAsked) {
+        return QString();
+    }
     if (!m_core) {
         return QCoreApplication::translate("ConnectionDoctorViewModel", "Core: checking…");
     }

@@ -24,6 +24,7 @@ class HttpCancelToken;
 //   statusLabel, connected                  the state line (green when connected)
 //   profileText, versionText
 //   coreText                                whether a core is installed, its version
+//                                           (empty when the engine runs no core)
 //   errorSummary, errorDetail, hasError     the error card
 //   checking, reconnecting, canRunChecks, canReconnect
 //   resultText, hasResults                  the finished checks' lines
@@ -104,6 +105,8 @@ private:
     bool m_reconnecting = false;
     QStringList m_lines;
     std::optional<QString> m_actionError;
+    // Asked when the engine runs a core (not a scripted engine in tests).
+    bool m_coreAsked = false;
     std::optional<CoreInfo> m_core;
     std::shared_ptr<HttpCancelToken> m_cancel;
     std::chrono::milliseconds m_checkLimit{8'000};
