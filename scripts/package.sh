@@ -82,8 +82,7 @@ corvane-vpn ($version) stable; urgency=medium
 CHANGELOG
 
 desktop-file-validate packaging/linux/com.corvane.vpn.desktop
-appstreamcli validate --no-net --pedantic "$docs/com.corvane.vpn.metainfo.xml" >/dev/null ||
-  appstreamcli validate --no-net "$docs/com.corvane.vpn.metainfo.xml"
+appstreamcli validate --no-net --pedantic "$docs/com.corvane.vpn.metainfo.xml" >/dev/null
 
 out=build/package
 mkdir -p "$out"
