@@ -313,7 +313,7 @@ WindowsVpnEngine::WindowsVpnEngine(VpnEngineOptions options, QObject *parent)
 }
 
 WindowsVpnEngine::WindowsVpnEngine(QString corePath, QObject *parent)
-    : WindowsVpnEngine(VpnEngineOptions{std::move(corePath), {}, {}}, parent) {}
+    : WindowsVpnEngine(VpnEngineOptions{std::move(corePath), {}, {}, {}}, parent) {}
 
 WindowsVpnEngine::~WindowsVpnEngine() {
     ++m_generation;

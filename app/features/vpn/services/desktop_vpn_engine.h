@@ -46,7 +46,7 @@ struct VpnEngineOptions {
     // launcher); every run of the core then goes through it. Empty: the
     // installed launcher when the core is the installed one and this
     // process lacks the rights itself, otherwise none.
-    QString launcherPath;
+    QString launcherPath = {};
 };
 
 // Totals the statistics poll carries from one sample to the next.
