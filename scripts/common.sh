@@ -42,12 +42,31 @@ CORVANE_PACKAGES=(
   gnome-keyring
   libsecret-1-0
   openssl
+  qt6-translations-l10n
 )
 
+# What only scripts/package.sh and scripts/package-check.sh need: the
+# package tools and checkers, the capability and user tools, and what the
+# check asks the installed core with.
+CORVANE_PACKAGING_PACKAGES=(
+  dpkg-dev
+  lintian
+  desktop-file-utils
+  appstream
+  libcap2-bin
+  passwd
+  curl
+  jq
+)
+
+# corvane_install_packages [PACKAGE...]: installs those of the packages
+# (CORVANE_PACKAGES when none are named) that are not installed yet.
 corvane_install_packages() {
   local missing=()
   local package
-  for package in "${CORVANE_PACKAGES[@]}"; do
+  local wanted=("$@")
+  [ "${#wanted[@]}" -gt 0 ] || wanted=("${CORVANE_PACKAGES[@]}")
+  for package in "${wanted[@]}"; do
     if ! dpkg -s "$package" 2>/dev/null | grep -q '^Status: install ok installed'; then
       missing+=("$package")
     fi

@@ -265,6 +265,22 @@
         <source>Open @%1 in Telegram and paste the report.</source>
         <translation>Откройте @%1 в Telegram и вставьте отчёт.</translation>
     </message>
+    <message>
+        <source>Core: checking…</source>
+        <translation>Движок: проверяем…</translation>
+    </message>
+    <message>
+        <source>Core: sing-box %1</source>
+        <translation>Движок: sing-box %1</translation>
+    </message>
+    <message>
+        <source>Core: not installed</source>
+        <translation>Движок: не установлен</translation>
+    </message>
+    <message>
+        <source>Core: unavailable (%1)</source>
+        <translation>Движок: недоступен (%1)</translation>
+    </message>
 </context>
 <context>
     <name>ConnectionErrorSummary</name>
@@ -291,6 +307,45 @@
     <message>
         <source>Could not connect. Open Diagnostics to see the error details.</source>
         <translation>Не удалось подключиться. Откройте диагностику — там сохранена причина ошибки.</translation>
+    </message>
+</context>
+<context>
+    <name>CoreLaunch</name>
+    <message>
+        <source>Your account may not start the VPN core: add your account to the group corvane-vpn (sudo adduser $USER corvane-vpn), then sign in again.</source>
+        <translation>Вашей учётной записи нельзя запускать движок VPN: добавьте её в группу corvane-vpn (sudo adduser $USER corvane-vpn), затем войдите в систему заново.</translation>
+    </message>
+    <message>
+        <source>The VPN core is not installed: download sing-box from its project&apos;s releases and put the program at %1, owned by root and writable by root only.</source>
+        <translation>Движок VPN не установлен: скачайте sing-box со страницы выпусков проекта и положите программу в %1; владелец — root, запись разрешена только root.</translation>
+    </message>
+    <message>
+        <source>The VPN core is not safe to start with network rights: %1 and the folders above it must belong to root and be writable by root only (sudo chown root:root %1; sudo chmod 755 %1).</source>
+        <translation>Движок VPN небезопасно запускать с сетевыми правами: %1 и папки над ним должны принадлежать root, а запись в них — быть разрешена только root (sudo chown root:root %1; sudo chmod 755 %1).</translation>
+    </message>
+    <message>
+        <source>The VPN core launcher has lost its network rights: reinstall the package (sudo apt-get install --reinstall corvane-vpn).</source>
+        <translation>Программа запуска движка VPN потеряла сетевые права: переустановите пакет (sudo apt-get install --reinstall corvane-vpn).</translation>
+    </message>
+    <message>
+        <source>The core launcher&apos;s settings file %1 must belong to root and name the core as core=/PATH: correct it or remove it.</source>
+        <translation>Файл настроек программы запуска движка %1 должен принадлежать root и указывать движок строкой core=/ПУТЬ: исправьте или удалите его.</translation>
+    </message>
+    <message>
+        <source>The VPN core launcher could not start the core (code %1): reinstall the package (sudo apt-get install --reinstall corvane-vpn).</source>
+        <translation>Программа запуска не смогла запустить движок VPN (код %1): переустановите пакет (sudo apt-get install --reinstall corvane-vpn).</translation>
+    </message>
+    <message>
+        <source>the core does not start</source>
+        <translation>движок не запускается</translation>
+    </message>
+    <message>
+        <source>the core does not answer</source>
+        <translation>движок не отвечает</translation>
+    </message>
+    <message>
+        <source>the core does not tell its version</source>
+        <translation>движок не сообщает свою версию</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #include "l10n/language_installer.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 #include "core/logging/log.h"
@@ -20,6 +21,9 @@ LanguageInstaller::~LanguageInstaller() {
     if (m_translator) {
         QCoreApplication::removeTranslator(m_translator.get());
     }
+    if (m_qtTranslator) {
+        QCoreApplication::removeTranslator(m_qtTranslator.get());
+    }
 }
 
 void LanguageInstaller::install(const QString &language) {
@@ -30,7 +34,19 @@ void LanguageInstaller::install(const QString &language) {
         QCoreApplication::removeTranslator(m_translator.get());
         m_translator.reset();
     }
+    if (m_qtTranslator) {
+        QCoreApplication::removeTranslator(m_qtTranslator.get());
+        m_qtTranslator.reset();
+    }
     if (language == QLatin1String("ru")) {
+        // Qt's own texts (standard buttons, text field menus) from the
+        // system's Qt translations; without them those stay English.
+        auto qtTranslator = std::make_unique<QTranslator>();
+        if (qtTranslator->load(QStringLiteral("qt_ru"),
+                               QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QCoreApplication::installTranslator(qtTranslator.get());
+            m_qtTranslator = std::move(qtTranslator);
+        }
         auto translator = std::make_unique<QTranslator>();
         if (translator->load(QStringLiteral(":/i18n/app_ru.qm"))) {
             QCoreApplication::installTranslator(translator.get());

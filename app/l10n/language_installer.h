@@ -12,8 +12,9 @@ class QTranslator;
 namespace corvane {
 
 // Keeps the application's texts in the active language (activeLanguageProvider):
-// installs the Russian translator (compiled from app_ru.ts) or none for
-// English, keeps the matching AppLocalizations table, and announces the
+// installs the Russian translator (compiled from app_ru.ts, with Qt's own
+// Russian texts of its dialogs and controls when the system has them) or none
+// for English, keeps the matching AppLocalizations table, and announces the
 // change once the translator is in place, so that whoever retranslates on
 // languageChanged (CorvaneVpnApp::install wires the QML engine) reads the new
 // texts. Removes its translator when destroyed.
@@ -38,6 +39,7 @@ private:
     void install(const QString &language);
 
     std::unique_ptr<QTranslator> m_translator;
+    std::unique_ptr<QTranslator> m_qtTranslator;
     Subscription m_subscription;
     QString m_language;
     const AppLocalizations *m_table = &AppLocalizationsEn::instance();

@@ -115,9 +115,9 @@ private slots:
         QVERIFY(first.waitForFinished(10000));
     }
 
-    void refusedElevationEndsWithZero() {
-        // Root is always elevated; the refusal is played as "nobody" with a
-        // stand-in pkexec that records its arguments and refuses.
+    void unprivilegedStartRunsTheWindowItself() {
+        // As "nobody" with a pkexec on the path that records being called:
+        // the window comes up as that user and pkexec is never asked.
         const bool root = geteuid() == 0;
         const QString setpriv = QStandardPaths::findExecutable("setpriv");
         if (root && setpriv.isEmpty()) {
@@ -138,21 +138,24 @@ private slots:
         QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                  QFileDevice::ExeOwner | QFileDevice::ReadOther |
                                                  QFileDevice::WriteOther | QFileDevice::ExeOther);
-        const QString record = folder.filePath("pkexec-arguments");
+        const QString record = folder.filePath("pkexec-called");
         QFile fake(folder.filePath("pkexec"));
         QVERIFY(fake.open(QIODevice::WriteOnly));
-        // Written aside and then moved, so the test never reads half a list.
-        fake.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" +
-                   record.toUtf8() + ".part\"\nmv \"" + record.toUtf8() + ".part\" \"" +
-                   record.toUtf8() + "\"\nexit 126\n");
+        fake.write("#!/bin/sh\ntouch \"" + record.toUtf8() + "\"\nexit 126\n");
         fake.close();
         fake.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                             QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther);
 
         QProcessEnvironment env = isolatedEnvironment(folder.path());
+        // Folders the unprivileged user can write.
+        for (const char *name : {"tmp", "home"}) {
+            QFile::setPermissions(folder.filePath(name),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                      QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                      QFileDevice::WriteOther | QFileDevice::ExeOther);
+        }
         env.insert("PATH", folder.path() + ":/usr/bin:/bin");
-        env.insert("DISPLAY", ":77");
-        env.insert("TMPDIR", folder.path());
+        env.insert("CORVANE_QUIT_AFTER_MS", "1500");
         QProcess program;
         program.setProcessEnvironment(env);
         if (root) {
@@ -161,20 +164,12 @@ private slots:
         } else {
             program.start(executable, {"--flag"});
         }
-        QVERIFY(program.waitForFinished(30000));
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 0);
-        QVERIFY(!program.readAllStandardOutput().contains("first-frame"));
-
-        QFile recorded(record);
-        QTRY_VERIFY_WITH_TIMEOUT(recorded.exists() && recorded.size() > 0, 10000);
-        QVERIFY(recorded.open(QIODevice::ReadOnly));
-        const QStringList arguments = QString::fromUtf8(recorded.readAll()).split('\n');
-        QCOMPARE(arguments.value(0), QStringLiteral("env"));
-        QVERIFY(arguments.contains("DISPLAY=:77"));
-        const qsizetype at = arguments.indexOf(QFileInfo(executable).canonicalFilePath());
-        QVERIFY2(at > 0, qPrintable(arguments.join(' ')));
-        QCOMPARE(arguments.value(at + 1), QStringLiteral("--flag"));
+        QVERIFY(program.waitForFinished(60000));
+        const QString out = QString::fromUtf8(program.readAllStandardOutput());
+        QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
+                 qPrintable(QString::fromUtf8(program.readAllStandardError())));
+        QVERIFY2(out.contains("first-frame-epoch-ms="), qPrintable(out));
+        QVERIFY(!QFile::exists(record));
     }
 };
 

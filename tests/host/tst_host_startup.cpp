@@ -189,15 +189,12 @@ private slots:
 
     void noListenerMeansNoDelivery() { QVERIFY(!requestRunningInstanceShow()); }
 
-    void displayEnvironmentTravelsAsPlainEntries() {
-        qputenv("DISPLAY", ":42");
-        qputenv("XAUTHORITY", "/home/someone/.Xauthority");
-        const QStringList entries = toList(displayEnvironment());
-        QVERIFY(entries.contains("DISPLAY=:42"));
-        QVERIFY(entries.contains("XAUTHORITY=/home/someone/.Xauthority"));
-        for (const QString &entry : entries) {
-            QVERIFY(!entry.startsWith("PATH=") && !entry.startsWith("LD_"));
-        }
+    void linuxWindowNeverAsksForRights() {
+        // Whoever starts it, the window starts itself: the core launcher
+        // gives the network capabilities to the core alone.
+        PosixHostPlatform platform;
+        QVERIFY(platform.isElevated());
+        QVERIFY(!platform.relaunchElevated({"--flag"}));
     }
 };
 

@@ -1,4 +1,6 @@
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -142,6 +144,30 @@ private slots:
         }
         // Gone with the installer.
         QCOMPARE(languageLabel(), QStringLiteral("Regions"));
+    }
+
+    void qtsOwnTextsFollowTheLanguage() {
+        if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                               QStringLiteral("/qt_ru.qm"))) {
+            QSKIP("the system has no Russian Qt translations (qt6-translations-l10n)");
+        }
+        // The standard button of Qt's own dialogs.
+        const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+        QCOMPARE(cancel(), QStringLiteral("Cancel"));
+        Fixture fixture({{"app_language", "ru"}}, {"en-US"});
+        {
+            LanguageInstaller installer(fixture.container);
+            settle();
+            QVERIFY(installer.isRussian());
+            QCOMPARE(cancel(), QStringLiteral("Отмена"));
+            test::await(fixture.container.notifier(localeProvider)->setLocale("en"));
+            settle();
+            QCOMPARE(cancel(), QStringLiteral("Cancel"));
+            test::await(fixture.container.notifier(localeProvider)->setLocale("ru"));
+            settle();
+            QCOMPARE(cancel(), QStringLiteral("Отмена"));
+        }
+        QCOMPARE(cancel(), QStringLiteral("Cancel"));
     }
 };
 

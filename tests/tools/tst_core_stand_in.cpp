@@ -11,6 +11,8 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 
 #include "features/vpn/services/windows_config.h"
 #include "fixtures/core_fixture.h"
@@ -99,7 +101,8 @@ private:
         QString secret;
     };
 
-    Running startCore(QJsonObject document = baseDocument()) {
+    Running startCore(QJsonObject document = baseDocument(),
+                      const QString &workingDirectory = QString()) {
         Running running;
         running.port = freePort();
         running.secret = QStringLiteral("c2VjcmV0LXNlY3JldC1zZWNyZXQtc2VjcmV0LXNlY3I=");
@@ -109,6 +112,7 @@ private:
                                       QStringLiteral("127.0.0.1:%1").arg(running.port)},
                                      {QStringLiteral("secret"), running.secret}}}};
         running.process = std::make_unique<QProcess>();
+        running.process->setWorkingDirectory(workingDirectory);
         running.process->start(standInCorePath(), {QStringLiteral("run"), QStringLiteral("-c"),
                                                    writeDocument(document, QStringLiteral("run"))});
         running.process->waitForStarted();
@@ -266,6 +270,32 @@ private slots:
             QVERIFY(
                 QJsonDocument::fromJson(body).object().value(QStringLiteral("version")).isString());
         }
+        stopCore(running);
+    }
+
+    // The device node is the test's to make; without a usable one the
+    // answer is the system's error, never a made-up success.
+    void tunDeviceNeedsItsNode_data() {
+        QTest::addColumn<bool>("regularFile");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no node") << false << QString::fromLocal8Bit(std::strerror(ENOENT));
+        QTest::newRow("a plain file") << true << QString::fromLocal8Bit(std::strerror(ENOTTY));
+    }
+
+    void tunDeviceNeedsItsNode() {
+        QFETCH(bool, regularFile);
+        QFETCH(QString, error);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        if (regularFile) {
+            QFile node(folder.filePath(QStringLiteral("tun")));
+            QVERIFY(node.open(QIODevice::WriteOnly));
+        }
+        Running running = startCore(baseDocument(), folder.path());
+        const auto [status, body] = getWhenUp(running, QStringLiteral("/stand-in/tun"));
+        QCOMPARE(status, 500);
+        QCOMPARE(QJsonDocument::fromJson(body).object().value(QStringLiteral("error")).toString(),
+                 error);
         stopCore(running);
     }
 

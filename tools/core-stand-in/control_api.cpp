@@ -16,6 +16,17 @@
 
 #include "core_log.h"
 
+#ifdef __linux__
+#include <fcntl.h>
+#include <linux/if.h>
+#include <linux/if_tun.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#endif
+
 namespace standin {
 namespace {
 
@@ -24,6 +35,32 @@ constexpr qsizetype kMaxHeaderBytes = 16 * 1024;
 // JSON bodies as the core writes them: sorted keys, trailing newline.
 QByteArray jsonBody(const QJsonObject &object) {
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+}
+
+// Creates a TUN interface through the device node "tun" in the working
+// folder, which only a process with CAP_NET_ADMIN may do, and lets it go
+// again at once. The node is one a test made there, so that the machine's
+// own /dev/net/tun is left alone. The answer names the interface, or the
+// system's error.
+QJsonObject tryTunDevice() {
+#ifdef __linux__
+    const int fd = ::open("tun", O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        return {{QStringLiteral("error"), QString::fromLocal8Bit(std::strerror(errno))}};
+    }
+    ifreq request{};
+    request.ifr_flags = IFF_TUN | IFF_NO_PI;
+    std::strncpy(request.ifr_name, "standin%d", IFNAMSIZ - 1);
+    const int result = ::ioctl(fd, TUNSETIFF, &request);
+    const int error = errno;
+    ::close(fd);
+    if (result != 0) {
+        return {{QStringLiteral("error"), QString::fromLocal8Bit(std::strerror(error))}};
+    }
+    return {{QStringLiteral("interface"), QString::fromLocal8Bit(request.ifr_name)}};
+#else
+    return {{QStringLiteral("error"), QStringLiteral("no TUN devices on this system")}};
+#endif
 }
 
 QByteArray messageBody(const char *message) {
@@ -162,6 +199,12 @@ void ControlApi::handle(QTcpSocket *socket, const Request &request) {
     }
     if (path == QLatin1String("/connections")) {
         answer(socket, 200, connectionsBody(), request.keepAlive);
+        return;
+    }
+    if (path == QLatin1String("/stand-in/tun")) {
+        const QJsonObject result = tryTunDevice();
+        answer(socket, result.contains(QStringLiteral("error")) ? 500 : 200, jsonBody(result),
+               request.keepAlive);
         return;
     }
     const QStringList parts = path.split(QLatin1Char('/'));

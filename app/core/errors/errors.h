@@ -78,6 +78,19 @@ private:
     QString m_path;
 };
 
+// The tunnel core may not be started on this machine as it is set up (no
+// right to start it, no core installed, an unsafe core). The message says
+// what is wrong and how to put it right; it is shown as it is.
+class CoreAccessError : public AppError {
+public:
+    explicit CoreAccessError(QString message) : m_message(std::move(message)) {}
+    const QString &message() const { return m_message; }
+    QString displayText() const override { return m_message; }
+
+private:
+    QString m_message;
+};
+
 // Formats a duration the way time-out texts show it: H:MM:SS.ffffff.
 QString formatDurationText(std::chrono::microseconds duration);
 

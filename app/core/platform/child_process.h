@@ -15,6 +15,11 @@ namespace corvane::platform {
 // File name of the tunnel core program: "sing-box" or "sing-box.exe".
 const char *coreProgramFileName();
 
+// Whether this process may start the core with the rights it needs for its
+// tunnel. Windows: true; the host runs the whole program elevated. POSIX:
+// root, or CAP_NET_ADMIN in the effective set.
+bool holdsNetworkRights();
+
 // Code to run in a freshly started child before its program is loaded, so
 // that the child dies with this process even when this process is killed.
 // POSIX: the child asks for SIGKILL on its parent's death and leaves the

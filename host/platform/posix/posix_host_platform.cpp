@@ -1,11 +1,7 @@
 #include "platform/posix/posix_host_platform.h"
 
-#include <linux/capability.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <QLockFile>
@@ -13,8 +9,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-
-extern char **environ;
 
 namespace corvane::host {
 namespace {
@@ -27,28 +21,6 @@ std::string temporaryFolder() {
         folder.pop_back();
     }
     return folder;
-}
-
-bool hasEffectiveNetAdmin() {
-    __user_cap_header_struct header{};
-    header.version = _LINUX_CAPABILITY_VERSION_3;
-    header.pid = 0;
-    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
-    if (syscall(SYS_capget, &header, data) != 0) {
-        return false;
-    }
-    const int index = CAP_NET_ADMIN / 32;
-    const unsigned mask = 1u << (CAP_NET_ADMIN % 32);
-    return (data[index].effective & mask) != 0;
-}
-
-std::string ownExecutable() {
-    char buffer[4096];
-    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-    if (length <= 0) {
-        return {};
-    }
-    return std::string(buffer, static_cast<size_t>(length));
 }
 
 }  // namespace
@@ -92,63 +64,17 @@ bool requestRunningInstanceShow() {
     return delivered;
 }
 
-std::vector<std::string> displayEnvironment() {
-    static const char *const names[] = {"DISPLAY",          "WAYLAND_DISPLAY",
-                                        "XAUTHORITY",       "XDG_RUNTIME_DIR",
-                                        "XDG_SESSION_TYPE", "DBUS_SESSION_BUS_ADDRESS",
-                                        "QT_QPA_PLATFORM",  "LANG",
-                                        "LANGUAGE",         "LC_ALL",
-                                        "LC_MESSAGES"};
-    std::vector<std::string> entries;
-    bool haveXauthority = false;
-    for (const char *name : names) {
-        const char *value = std::getenv(name);
-        if (value != nullptr && *value != '\0') {
-            entries.push_back(std::string(name) + "=" + value);
-            haveXauthority = haveXauthority || std::strcmp(name, "XAUTHORITY") == 0;
-        }
-    }
-    // The elevated copy gets another home folder; point it at this user's
-    // X cookie when the session relies on the default place.
-    const char *home = std::getenv("HOME");
-    if (!haveXauthority && home != nullptr && *home != '\0') {
-        const std::string cookie = std::string(home) + "/.Xauthority";
-        struct stat info {};
-        if (stat(cookie.c_str(), &info) == 0) {
-            entries.push_back("XAUTHORITY=" + cookie);
-        }
-    }
-    return entries;
-}
-
 PosixHostPlatform::PosixHostPlatform() = default;
 PosixHostPlatform::~PosixHostPlatform() = default;
 
 bool PosixHostPlatform::isElevated() {
-    return geteuid() == 0 || hasEffectiveNetAdmin();
+    // The window never needs rights of its own here: the core launcher hands
+    // the network capabilities to the tunnel core alone.
+    return true;
 }
 
-bool PosixHostPlatform::relaunchElevated(const std::vector<std::string> &arguments) {
-    const std::string executable = ownExecutable();
-    if (executable.empty()) {
-        return false;
-    }
-    // pkexec clears the environment, so the display variables travel as
-    // arguments of env; no shell is involved anywhere.
-    std::vector<std::string> command = {"pkexec", "env"};
-    for (const std::string &entry : displayEnvironment()) {
-        command.push_back(entry);
-    }
-    command.push_back(executable);
-    command.insert(command.end(), arguments.begin(), arguments.end());
-
-    std::vector<char *> argv;
-    for (std::string &part : command) {
-        argv.push_back(part.data());
-    }
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    return posix_spawnp(&child, "pkexec", nullptr, nullptr, argv.data(), environ) == 0;
+bool PosixHostPlatform::relaunchElevated(const std::vector<std::string> &) {
+    return false;
 }
 
 InstanceClaim PosixHostPlatform::claimSingleInstance() {

@@ -18,15 +18,12 @@ std::string instanceSocketPath();
 // Asks the running instance to show its window. False when nobody listens.
 bool requestRunningInstanceShow();
 
-// The environment entries the elevated copy needs to reach the user's
-// display and session, as NAME=value texts (only those that are set).
-std::vector<std::string> displayEnvironment();
-
-// Start-up on Linux and other POSIX systems: root or an effective
-// CAP_NET_ADMIN counts as elevated; the relaunch goes through pkexec; the
-// single instance is a lock file plus a local socket that a later start uses
-// to raise this one's window. Children are tied to us by the app (parent
-// death signal), so there is no job to set up here.
+// Start-up on Linux and other POSIX systems: the window runs as the user who
+// started it and is never relaunched with more rights (only the tunnel core
+// gets network capabilities, from the core launcher), so it always counts as
+// elevated; --no-elevate changes nothing. The single instance is a lock file
+// plus a local socket that a later start uses to raise this one's window. Children are tied to us
+// by the app (parent death signal), so there is no job to set up here.
 class PosixHostPlatform final : public HostPlatform {
 public:
     PosixHostPlatform();

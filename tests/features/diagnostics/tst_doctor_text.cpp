@@ -111,10 +111,22 @@ private slots:
         const QString report = buildDoctorReport(input);
         QVERIFY(report.contains(QStringLiteral("\nUTC: 1970-01-01T00:00:00.000007Z\n")));
         QVERIFY(!report.contains(QStringLiteral("Version:")));
+        QVERIFY(!report.contains(QStringLiteral("Core:")));
         QVERIFY(!report.contains(QStringLiteral("Error:")));
         QVERIFY(!report.contains(QStringLiteral("Action:")));
         QVERIFY(report.contains(QStringLiteral("\nProfile: imported\n")));
         QVERIFY(report.endsWith(QStringLiteral("\nRegion ID: —")));
+    }
+
+    void reportNamesTheCore() {
+        DoctorReportInput input;
+        input.version = QStringLiteral("1.3.4+43");
+        input.core = QStringLiteral("sing-box 1.13.2");
+        input.status = QStringLiteral("connected");
+        const QStringList lines = buildDoctorReport(input).split(QLatin1Char('\n'));
+        QCOMPARE(lines.value(3), QStringLiteral("Version: 1.3.4+43"));
+        QCOMPARE(lines.value(4), QStringLiteral("Core: sing-box 1.13.2"));
+        QCOMPARE(lines.value(5), QStringLiteral("VPN: connected"));
     }
 
     void timestampAlwaysHasSixFractionDigits_data() {

@@ -15,6 +15,8 @@
 
 #include "core/errors/errors.h"
 #include "core/platform/child_process.h"
+#include "core/platform/core_launcher_codes.h"
+#include "features/vpn/services/core_launch.h"
 #include "features/vpn/services/desktop_vpn_engine.h"
 #include "features/vpn/services/windows_config.h"
 #include "fixtures/await_task.h"
@@ -130,6 +132,43 @@ private:
         QFile file(QDir(m_data->path()).filePath(QStringLiteral("vpn-last-session.log")));
         file.open(QIODevice::ReadOnly);
         return QString::fromUtf8(file.readAll());
+    }
+
+    // A stand-in for the core launcher: a script with the given body. Like
+    // the real one it is started with the arguments meant for the core.
+    QString fakeLauncher(const QByteArray &body, bool executable = true) const {
+        const QString path = QDir(m_data->path()).filePath(QStringLiteral("launcher"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            return QString();
+        }
+        file.write("#!/bin/sh\n" + body + "\n");
+        file.close();
+        QFileDevice::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        if (executable) {
+            mode |= QFileDevice::ExeOwner;
+        }
+        file.setPermissions(mode);
+        return path;
+    }
+
+    // A launcher that checks it was told its parent and hands over to the
+    // stand-in core.
+    QString passingLauncher() const {
+        return fakeLauncher("[ \"$CORVANE_LAUNCHER_PARENT\" = \"" +
+                            QByteArray::number(QCoreApplication::applicationPid()) +
+                            "\" ] || exit 69\nexec \"" + QFile::encodeName(standInCorePath()) +
+                            "\" \"$@\"");
+    }
+
+    WindowsVpnEngine *engineWithLauncher(const QString &launcher) {
+        VpnEngineOptions options{QDir(m_data->path()).filePath(QStringLiteral("sing-box")),
+                                 m_data->path(), fastTimings()};
+        options.launcherPath = launcher;
+        m_engine = std::make_unique<WindowsVpnEngine>(options);
+        m_stream = StreamLog();
+        m_stream.attach(m_engine.get());
+        return m_engine.get();
     }
 
     // Waits until the state stream has carried everything sent so far.
@@ -750,6 +789,127 @@ private slots:
         m_engine.reset();
         QVERIFY(!processAlive(cores.first()));
         QCOMPARE(sessionDirs(), QStringList());
+    }
+
+    void startsTheCoreThroughTheLauncher() {
+        // The core path is not looked at: the launcher knows its own core.
+        WindowsVpnEngine *vpn = engineWithLauncher(passingLauncher());
+        await(vpn->connect(profileDocument()));
+        settle();
+        QCOMPARE(m_stream.events, QStringList({"connecting", "connected"}));
+        QCOMPARE(coreChildren(QStringLiteral("run")).size(), 1);
+        await(vpn->disconnect());
+        QVERIFY(coreChildren().isEmpty());
+    }
+
+    void launcherRefusals_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("executable");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("onStream");
+        const QByteArray notInGroup =
+            "Your account may not start the VPN core: add your account "
+            "to the group corvane-vpn (sudo adduser $USER corvane-vpn), "
+            "then sign in again.";
+        QTest::newRow("not allowed to start it")
+            << QByteArray("exit 0") << false << QString::fromUtf8(notInGroup) << false;
+        QTest::newRow("refused: not in the group")
+            << QByteArray("exit 65") << true << QString::fromUtf8(notInGroup) << false;
+        QTest::newRow("no core")
+            << QByteArray("echo 'corvane-core-launcher: no tunnel core' >&2; exit 66") << true
+            << "The VPN core is not installed: download sing-box from its project's releases "
+               "and put the program at /usr/lib/corvane-vpn/sing-box, owned by root and "
+               "writable by root only."
+            << false;
+        QTest::newRow("core not root's") << QByteArray("exit 67") << true
+                                         << "The VPN core is not safe to start with network "
+                                            "rights: /usr/lib/corvane-vpn/sing-box and the "
+                                            "folders above it"
+                                         << false;
+        QTest::newRow("bad settings file")
+            << QByteArray("exit 70") << true
+            << "The core launcher's settings file /etc/corvane-vpn/core-launcher.conf" << false;
+        // The check needs no rights; a launcher that lost them refuses the
+        // run, and the start fails with that instead of a generic stop.
+        QTest::newRow("capabilities lost at the run")
+            << QByteArray("[ \"$1\" = run ] && exit 68\nexec \"" +
+                          QFile::encodeName(standInCorePath()) + "\" \"$@\"")
+            << true
+            << "The VPN core launcher has lost its network rights: reinstall the package (sudo "
+               "apt-get install --reinstall corvane-vpn)."
+            << true;
+        QTest::newRow("parent gone") << QByteArray("exit 69") << true
+                                     << "The VPN core launcher could not start the core (code "
+                                        "69)"
+                                     << false;
+        // A core that ran and failed keeps its own message.
+        QTest::newRow("the core's own failure")
+            << QByteArray("exit 1") << true
+            << "FormatException: Конфигурация VPN не подходит движку. Обновите приложение."
+            << false;
+    }
+
+    void launcherRefusals() {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, executable);
+        QFETCH(QString, expected);
+        QFETCH(bool, onStream);
+        WindowsVpnEngine *vpn = engineWithLauncher(fakeLauncher(body, executable));
+        const QString raised = raisedText([&] { await(vpn->connect(profileDocument())); });
+        QVERIFY2(raised.startsWith(expected), qPrintable(raised));
+        settle();
+        QCOMPARE(m_stream.errors(),
+                 onStream ? QStringList{QStringLiteral("error: ") + raised} : QStringList());
+        QVERIFY(!m_stream.events.contains(QStringLiteral("connected")));
+        QCOMPARE(sessionDirs(), QStringList());
+        QTRY_VERIFY_WITH_TIMEOUT(coreChildren().isEmpty(), 3000);
+    }
+
+    void coreInfoForTheDoctor_data() {
+        QTest::addColumn<int>("launcher");  // 0 none, 1 passing, 2 exit code, 3 not executable
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("coreThere");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("text");  // the version, or the start of the problem
+        using State = CoreInfo::State;
+        QTest::newRow("the core beside us")
+            << 0 << 0 << true << int(State::Installed) << "1.13.2 (stand-in)";
+        QTest::newRow("no core") << 0 << 0 << false << int(State::Missing) << "";
+        QTest::newRow("through the launcher")
+            << 1 << 0 << false << int(State::Installed) << "1.13.2 (stand-in)";
+        QTest::newRow("launcher finds no core")
+            << 2 << int(launcher::kCoreMissing) << false << int(State::Missing) << "";
+        QTest::newRow("launcher refuses an unsafe core")
+            << 2 << int(launcher::kCoreUntrusted) << false << int(State::Unavailable)
+            << "The VPN core is not safe";
+        QTest::newRow("launcher not ours to start")
+            << 3 << 0 << false << int(State::Unavailable) << "Your account may not start";
+        QTest::newRow("a core that tells no version")
+            << 2 << 0 << false << int(State::Unavailable) << "the core does not tell";
+    }
+
+    void coreInfoForTheDoctor() {
+        QFETCH(int, launcher);
+        QFETCH(int, exitCode);
+        QFETCH(bool, coreThere);
+        QFETCH(int, state);
+        QFETCH(QString, text);
+        const QString core = coreThere ? standInCorePath() : m_data->filePath("no-core");
+        QString launcherPath;
+        if (launcher == 1) {
+            launcherPath = passingLauncher();
+        } else if (launcher == 2) {
+            launcherPath = fakeLauncher("exit " + QByteArray::number(exitCode));
+        } else if (launcher == 3) {
+            launcherPath = fakeLauncher("exit 0", false);
+        }
+        const CoreInfo info = await(readCoreInfo(core, launcherPath));
+        QCOMPARE(int(info.state), state);
+        if (info.state == CoreInfo::State::Installed) {
+            QCOMPARE(info.version, text);
+        } else {
+            QVERIFY2(info.problem.startsWith(text), qPrintable(info.problem));
+        }
     }
 };
 

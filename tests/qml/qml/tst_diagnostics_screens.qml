@@ -106,6 +106,8 @@ Item {
             compare(child(screen, "doctorStatus").text, data.status);
             compare(child(screen, "doctorProfile").text, data.profile);
             verify(child(screen, "doctorVersion").text.startsWith("Corvane "));
+            // The scripted engine of these tests runs no core to ask.
+            verify(!child(screen, "doctorCore").visible);
             compare(child(screen, "doctorRunChecks").text, data.run);
             compare(child(screen, "doctorLeakTest").text, data.leak);
             compare(child(screen, "doctorSpeedTest").text, data.speed);

@@ -7,13 +7,31 @@
 #include <csignal>
 
 #ifdef __linux__
+#include <linux/capability.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #endif
 
 namespace corvane::platform {
 
 const char *coreProgramFileName() {
     return "sing-box";
+}
+
+bool holdsNetworkRights() {
+    if (::geteuid() == 0) {
+        return true;
+    }
+#ifdef __linux__
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (::syscall(SYS_capget, &header, data) != 0) {
+        return false;
+    }
+    return (data[CAP_NET_ADMIN / 32].effective & (1u << (CAP_NET_ADMIN % 32))) != 0;
+#else
+    return false;
+#endif
 }
 
 std::function<void()> childLifetimeHook() {

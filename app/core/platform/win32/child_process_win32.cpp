@@ -8,6 +8,10 @@ const char *coreProgramFileName() {
     return "sing-box.exe";
 }
 
+bool holdsNetworkRights() {
+    return true;
+}
+
 std::function<void()> childLifetimeHook() {
     // The host puts the whole process tree into a job object that ends every
     // member with the host.

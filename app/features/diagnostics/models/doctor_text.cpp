@@ -92,6 +92,9 @@ QString buildDoctorReport(const DoctorReportInput &input) {
     if (input.version) {
         lines << QStringLiteral("Version: ") + *input.version;
     }
+    if (input.core) {
+        lines << QStringLiteral("Core: ") + *input.core;
+    }
     lines << QStringLiteral("VPN: ") + input.status;
     lines << QStringLiteral("Profile: ") + (input.externalConnection ? QStringLiteral("imported")
                                                                      : QStringLiteral("account"));

@@ -31,6 +31,9 @@ struct DoctorReportInput {
     qint64 utcMicroseconds = 0;
     // "1.3.4+43"; none leaves the Version line out.
     std::optional<QString> version;
+    // "sing-box 1.13.2", "not installed", "unavailable"; none leaves the
+    // Core line out (not known yet).
+    std::optional<QString> core;
     // The connection status as the controller names it ("connected", ...).
     QString status;
     bool externalConnection = false;

@@ -142,6 +142,19 @@ Rectangle {
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
                     }
+                    Text {
+                        objectName: "doctorCore"
+                        width: parent.width
+                        visible: text.length > 0
+                        text: model.coreText
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        color: AppTheme.muted
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: AppTheme.captionSize
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
                 }
             }
 

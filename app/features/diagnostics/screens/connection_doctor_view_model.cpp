@@ -17,6 +17,7 @@
 #include "features/diagnostics/models/doctor_text.h"
 #include "features/diagnostics/services/doctor_checks.h"
 #include "features/vpn/services/access_reuse.h"
+#include "features/vpn/services/desktop_vpn_engine.h"
 #include "features/vpn/services/vpn_service.h"
 
 namespace corvane {
@@ -34,6 +35,7 @@ qint64 nowMicroseconds() {
 ConnectionDoctorViewModel::ConnectionDoctorViewModel(QObject *parent) : AppViewModel(parent) {
     connect(this, &AppViewModel::textsChanged, this, &ConnectionDoctorViewModel::stateChanged);
     connect(this, &AppViewModel::textsChanged, this, &ConnectionDoctorViewModel::resultsChanged);
+    connect(this, &AppViewModel::textsChanged, this, &ConnectionDoctorViewModel::coreChanged);
 }
 
 ConnectionDoctorViewModel::~ConnectionDoctorViewModel() {
@@ -47,6 +49,42 @@ void ConnectionDoctorViewModel::attached() {
     m_vpnSubscription =
         container()->listenChanges(vpnNotifierProvider, [this] { emit stateChanged(); });
     emit stateChanged();
+    // The engine knows which core it starts and whether through the launcher.
+    if (const auto engine =
+            std::dynamic_pointer_cast<WindowsVpnEngine>(container()->read(vpnEngineProvider))) {
+        m_coreAsked = true;
+        QCoro::connect(readCoreTask(engine->corePath(), engine->launcherPath()), this, [] {});
+    }
+}
+
+QCoro::Task<void> ConnectionDoctorViewModel::readCoreTask(QString corePath, QString launcherPath) {
+    QPointer<ConnectionDoctorViewModel> self(this);
+    const CoreInfo info = co_await readCoreInfo(corePath, launcherPath);
+    if (!self) {
+        co_return;
+    }
+    self->m_core = info;
+    emit self->coreChanged();
+}
+
+QString ConnectionDoctorViewModel::coreText() const {
+    if (!m_coreAsked) {
+        return QString();
+    }
+    if (!m_core) {
+        return QCoreApplication::translate("ConnectionDoctorViewModel", "Core: checking…");
+    }
+    switch (m_core->state) {
+        case CoreInfo::State::Installed:
+            return QCoreApplication::translate("ConnectionDoctorViewModel", "Core: sing-box %1")
+                .arg(m_core->version);
+        case CoreInfo::State::Missing:
+            return QCoreApplication::translate("ConnectionDoctorViewModel", "Core: not installed");
+        case CoreInfo::State::Unavailable:
+            break;
+    }
+    return QCoreApplication::translate("ConnectionDoctorViewModel", "Core: unavailable (%1)")
+        .arg(m_core->problem);
 }
 
 namespace {
@@ -253,6 +291,19 @@ QString ConnectionDoctorViewModel::report() const {
         input.error = state->errorMessage;
     }
     input.actionError = m_actionError;
+    if (m_core) {
+        switch (m_core->state) {
+            case CoreInfo::State::Installed:
+                input.core = QStringLiteral("sing-box ") + m_core->version;
+                break;
+            case CoreInfo::State::Missing:
+                input.core = QStringLiteral("not installed");
+                break;
+            case CoreInfo::State::Unavailable:
+                input.core = QStringLiteral("unavailable");
+                break;
+        }
+    }
     input.resultLines = m_lines;
     return buildDoctorReport(input);
 }

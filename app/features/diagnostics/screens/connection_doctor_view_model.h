@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/container/provider_container.h"
+#include "features/vpn/services/core_launch.h"
 #include "shared/view_models/app_view_model.h"
 
 namespace corvane {
@@ -22,6 +23,8 @@ class HttpCancelToken;
 //   app                                     set to App
 //   statusLabel, connected                  the state line (green when connected)
 //   profileText, versionText
+//   coreText                                whether a core is installed, its version
+//                                           (empty when the engine runs no core)
 //   errorSummary, errorDetail, hasError     the error card
 //   checking, reconnecting, canRunChecks, canReconnect
 //   resultText, hasResults                  the finished checks' lines
@@ -36,6 +39,7 @@ class ConnectionDoctorViewModel : public corvane::AppViewModel {
     Q_PROPERTY(bool connected READ connected NOTIFY stateChanged)
     Q_PROPERTY(QString profileText READ profileText NOTIFY stateChanged)
     Q_PROPERTY(QString versionText READ versionText CONSTANT)
+    Q_PROPERTY(QString coreText READ coreText NOTIFY coreChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY stateChanged)
     Q_PROPERTY(QString errorSummary READ errorSummary NOTIFY stateChanged)
     Q_PROPERTY(QString errorDetail READ errorDetail NOTIFY stateChanged)
@@ -54,6 +58,7 @@ public:
     bool connected() const;
     QString profileText() const;
     QString versionText() const;
+    QString coreText() const;
     bool hasError() const { return !errorText().isEmpty(); }
     QString errorSummary() const;
     QString errorDetail() const;
@@ -81,6 +86,7 @@ signals:
     void stateChanged();
     void busyChanged();
     void resultsChanged();
+    void coreChanged();
 
 protected:
     void attached() override;
@@ -89,6 +95,7 @@ private:
     QString errorText() const;
     QCoro::Task<void> runChecksTask(QString healthUrl, QString ipEchoUrl);
     QCoro::Task<void> reconnectTask();
+    QCoro::Task<void> readCoreTask(QString corePath, QString launcherPath);
     void copy(bool openSupport);
     void setChecking(bool checking);
     void setReconnecting(bool reconnecting);
@@ -98,6 +105,9 @@ private:
     bool m_reconnecting = false;
     QStringList m_lines;
     std::optional<QString> m_actionError;
+    // Asked when the engine runs a core (not a scripted engine in tests).
+    bool m_coreAsked = false;
+    std::optional<CoreInfo> m_core;
     std::shared_ptr<HttpCancelToken> m_cancel;
     std::chrono::milliseconds m_checkLimit{8'000};
 };

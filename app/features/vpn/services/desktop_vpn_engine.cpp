@@ -28,7 +28,9 @@
 #include "core/json/ordered_json.h"
 #include "core/logging/log.h"
 #include "core/platform/child_process.h"
+#include "core/platform/core_launcher_codes.h"
 #include "core/utils/diagnostic_text.h"
+#include "features/vpn/services/core_launch.h"
 
 namespace corvane {
 namespace {
@@ -269,6 +271,10 @@ struct WindowsVpnEngine::CoreRun {
     bool exited = false;
     bool exitHandled = false;
     bool connected = false;
+    // Set when the core went through the launcher, whose refusals are exit
+    // codes of their own.
+    bool viaLauncher = false;
+    std::optional<int> exitCode;
     std::optional<QString> fatalLine;
     QFile log;
     int lineCount = 0;
@@ -281,6 +287,9 @@ WindowsVpnEngine::WindowsVpnEngine(VpnEngineOptions options, QObject *parent)
     if (m_options.corePath.isEmpty()) {
         m_options.corePath = QDir(QCoreApplication::applicationDirPath())
                                  .filePath(QString::fromLatin1(platform::coreProgramFileName()));
+    }
+    if (m_options.launcherPath.isEmpty()) {
+        m_options.launcherPath = coreLauncherFor(m_options.corePath);
     }
     if (m_options.dataDirectory.isEmpty()) {
         m_options.dataDirectory =
@@ -304,7 +313,7 @@ WindowsVpnEngine::WindowsVpnEngine(VpnEngineOptions options, QObject *parent)
 }
 
 WindowsVpnEngine::WindowsVpnEngine(QString corePath, QObject *parent)
-    : WindowsVpnEngine(VpnEngineOptions{std::move(corePath), {}, {}}, parent) {}
+    : WindowsVpnEngine(VpnEngineOptions{std::move(corePath), {}, {}, {}}, parent) {}
 
 WindowsVpnEngine::~WindowsVpnEngine() {
     ++m_generation;
@@ -389,8 +398,14 @@ QCoro::Task<void> WindowsVpnEngine::spawn(QString config, int g) {
     m_lastStats = VpnStats();
     m_connectedAt.reset();
 
-    const QString program = m_options.corePath;
-    if (!QFileInfo(program).isFile()) {
+    const bool viaLauncher = !m_options.launcherPath.isEmpty();
+    if (viaLauncher) {
+        // The launcher is there but not ours to start: its group is missing
+        // from this account (or from this sign-in).
+        if (!QFileInfo(m_options.launcherPath).isExecutable()) {
+            throw CoreAccessError(coreLauncherNotAllowed());
+        }
+    } else if (!QFileInfo(m_options.corePath).isFile()) {
         throw FileSystemError(kMissingCore, QString());
     }
 
@@ -432,9 +447,8 @@ QCoro::Task<void> WindowsVpnEngine::spawn(QString config, int g) {
 
     const QStringList arguments = {QStringLiteral("run"), QStringLiteral("-c"), configPath};
     // Named callbacks: see core/async/coroutine_traps.h.
-    std::function<QCoro::Task<ProcessHandle>()> start = [program, arguments, sessionDir] {
-        return startCore(program, arguments, sessionDir);
-    };
+    ProcessHandle prepared = makeCoreProcess(arguments, sessionDir);
+    std::function<QCoro::Task<ProcessHandle>()> start = [prepared] { return startCore(prepared); };
     std::function<bool()> isCurrent = [self, g] { return self && self->isCurrent(g); };
     ProcessHandle process = co_await startProcessForSession(std::move(start), std::move(isCurrent),
                                                             m_options.timings.stopWait);
@@ -450,6 +464,7 @@ QCoro::Task<void> WindowsVpnEngine::spawn(QString config, int g) {
     auto run = std::make_shared<CoreRun>();
     run->process = process.get();
     run->sessionDir = sessionDir;
+    run->viaLauncher = viaLauncher;
     // The log is this start's from here on: an older core still on its way
     // out would otherwise write into it at its own offset.
     if (std::shared_ptr<CoreRun> previous = m_logRun.lock()) {
@@ -466,9 +481,21 @@ QCoro::Task<void> WindowsVpnEngine::spawn(QString config, int g) {
     co_await readiness(run, g, port, secret);
 }
 
-QCoro::Task<ProcessHandle> WindowsVpnEngine::startCore(QString program, QStringList arguments,
-                                                       QString workingDirectory) {
-    ProcessHandle process = makeOwnedProcess(program, arguments, workingDirectory);
+ProcessHandle WindowsVpnEngine::makeCoreProcess(const QStringList &arguments,
+                                                const QString &workingDirectory) const {
+    if (m_options.launcherPath.isEmpty()) {
+        return makeOwnedProcess(m_options.corePath, arguments, workingDirectory);
+    }
+    ProcessHandle process = makeOwnedProcess(m_options.launcherPath, arguments, workingDirectory);
+    // The launcher runs the core only while we are its parent.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(launcher::kParentEnvironment),
+                       QString::number(QCoreApplication::applicationPid()));
+    process->setProcessEnvironment(environment);
+    return process;
+}
+
+QCoro::Task<ProcessHandle> WindowsVpnEngine::startCore(ProcessHandle process) {
     co_await startOwnedProcess(process);
     co_return process;
 }
@@ -476,8 +503,7 @@ QCoro::Task<ProcessHandle> WindowsVpnEngine::startCore(QString program, QStringL
 QCoro::Task<void> WindowsVpnEngine::runCheck(QString configPath, QString sessionDir, int g) {
     QPointer<WindowsVpnEngine> self(this);
     ProcessHandle process =
-        makeOwnedProcess(m_options.corePath,
-                         {QStringLiteral("check"), QStringLiteral("-c"), configPath}, sessionDir);
+        makeCoreProcess({QStringLiteral("check"), QStringLiteral("-c"), configPath}, sessionDir);
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
     m_checkProcess = process;
@@ -507,6 +533,11 @@ QCoro::Task<void> WindowsVpnEngine::runCheck(QString configPath, QString session
     }
     if (process->exitStatus() != QProcess::NormalExit || process->exitCode() != 0) {
         cleanRuntime(sessionDir);
+        if (process->exitStatus() == QProcess::NormalExit && !m_options.launcherPath.isEmpty()) {
+            if (const std::optional<QString> refusal = coreLauncherRefusal(process->exitCode())) {
+                throw CoreAccessError(*refusal);
+            }
+        }
         throw FormatError(kCheckFailed);
     }
 }
@@ -569,6 +600,9 @@ void WindowsVpnEngine::onExit(const std::shared_ptr<CoreRun> &run, int g) {
     }
     run->exitHandled = true;
     run->exited = true;
+    if (run->process->exitStatus() == QProcess::NormalExit) {
+        run->exitCode = run->process->exitCode();
+    }
     run->log.close();
     cleanRuntime(run->sessionDir);
 
@@ -631,6 +665,11 @@ QCoro::Task<void> WindowsVpnEngine::readiness(std::shared_ptr<CoreRun> run, int 
         for (int attempt = 0; attempt < timings.readinessTries; ++attempt) {
             if (!isCurrent(g)) {
                 co_return;
+            }
+            if (run->exited && run->viaLauncher && run->exitCode) {
+                if (const std::optional<QString> refusal = coreLauncherRefusal(*run->exitCode)) {
+                    throw CoreAccessError(*refusal);
+                }
             }
             if (run->exited || run->fatalLine) {
                 throw StateError(run->fatalLine.value_or(kStoppedAtStart));

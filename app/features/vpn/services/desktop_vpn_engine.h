@@ -42,6 +42,11 @@ struct VpnEngineOptions {
     // application data folder.
     QString dataDirectory;
     VpnEngineTimings timings;
+    // The program that starts the core with network rights (the core
+    // launcher); every run of the core then goes through it. Empty: the
+    // installed launcher when the core is the installed one and this
+    // process lacks the rights itself, otherwise none.
+    QString launcherPath = {};
 };
 
 // Totals the statistics poll carries from one sample to the next.
@@ -80,6 +85,8 @@ public:
     VpnStats getStats() const override { return m_lastStats; }
 
     QString corePath() const { return m_options.corePath; }
+    // Empty when the core runs directly.
+    QString launcherPath() const { return m_options.launcherPath; }
     QString dataDirectory() const { return m_options.dataDirectory; }
     // "vpn-last-session.log" in the data folder.
     QString coreLogPath() const;
@@ -87,8 +94,10 @@ public:
 private:
     struct CoreRun;
 
-    static QCoro::Task<ProcessHandle> startCore(QString program, QStringList arguments,
-                                                QString workingDirectory);
+    // The core with these arguments, directly or through the launcher.
+    ProcessHandle makeCoreProcess(const QStringList &arguments,
+                                  const QString &workingDirectory) const;
+    static QCoro::Task<ProcessHandle> startCore(ProcessHandle process);
     QCoro::Task<void> startConnect(QString config, bool loginOnly);
     QCoro::Task<void> spawn(QString config, int g);
     QCoro::Task<void> runCheck(QString configPath, QString sessionDir, int g);
