@@ -36,6 +36,16 @@ set(CORVANE_PCH_APP
   "${PROJECT_SOURCE_DIR}/app/core/container/async_value.h"
   "${PROJECT_SOURCE_DIR}/app/core/container/provider_container.h")
 
+# Qt Test gives each test program its own folders as QT_TESTCASE_BUILDDIR and
+# QT_TESTCASE_SOURCEDIR, for QFINDTESTDATA, which no test uses. A precompiled
+# header serves only compiles with the same macros, so the test programs
+# drop the two and share one precompile.
+if(CORVANE_PCH AND TARGET Qt6::Test)
+  get_target_property(corvane_test_definitions Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+  list(FILTER corvane_test_definitions EXCLUDE REGEX "^QT_TESTCASE_(BUILD|SOURCE)DIR=")
+  set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${corvane_test_definitions}")
+endif()
+
 # corvane_precompile_headers(TARGET LIST...): TARGET compiles its C++ sources
 # with the headers of the named lists (CORE NETWORK CORO QML APP) precompiled.
 function(corvane_precompile_headers target)
