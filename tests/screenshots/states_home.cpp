@@ -55,6 +55,24 @@ bool connectFromHome(Journey &journey) {
                              QStringLiteral("connected"), kConnectTimeoutMs);
 }
 
+// A live figure of home's statistics row; empty while it is not shown.
+QString statValue(Journey &journey, const QString &objectName) {
+    QQuickItem *item = journey.findVisible(objectName);
+    return item != nullptr ? item->property("value").toString() : QString();
+}
+
+// The figures once they have moved for two seconds: a count of kilobytes
+// each way and a running time, as a fresh connection shows them.
+bool figuresHaveMoved(Journey &journey) {
+    const QString time = statValue(journey, QStringLiteral("statTime"));
+    const auto counted = [&](const QString &objectName) {
+        const QString value = statValue(journey, objectName);
+        return value.endsWith(QLatin1String(" KB")) || value.endsWith(QLatin1String(" MB"));
+    };
+    return !time.isEmpty() && time != QLatin1String("00:00") && time != QLatin1String("00:01") &&
+           counted(QStringLiteral("statUpload")) && counted(QStringLiteral("statDownload"));
+}
+
 // Figures that move, so the connected picture shows some.
 bool withTraffic(Journey &) {
     qputenv("STANDIN_TRAFFIC_RATE", "180000");
@@ -64,14 +82,10 @@ bool withTraffic(Journey &) {
 const ScreenStateRegistration homeConnected{ScreenState{
     QStringLiteral("home-connected"), QStringLiteral("/home"), true, withTraffic,
     [](Journey &journey) {
-        const bool ok = connectFromHome(journey) &&
-                        journey.waitUntil(
-                            [&] {
-                                QQuickItem *row = journey.findVisible(QStringLiteral("statsRow"));
-                                return row != nullptr;
-                            },
-                            QStringLiteral("the figures"));
-        QTest::qWait(2500);
+        const bool ok =
+            connectFromHome(journey) &&
+            journey.waitUntil([&] { return figuresHaveMoved(journey); },
+                              QStringLiteral("figures that have moved for two seconds"));
         qunsetenv("STANDIN_TRAFFIC_RATE");
         return ok;
     }}};

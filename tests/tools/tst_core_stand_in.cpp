@@ -143,16 +143,20 @@ private:
         return {status, body};
     }
 
+    // The first answer once the control API listens (a refused connection
+    // is asked again); {0, {}} when it never did or the core went away.
     std::pair<int, QByteArray> getWhenUp(const Running &running, const QString &path) {
         const QByteArray bearer = "Bearer " + running.secret.toUtf8();
         std::pair<int, QByteArray> answer;
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            answer = get(running.port, path, bearer);
-            if (answer.first != 0) {
-                break;
-            }
-            QTest::qWait(50);
-        }
+        QTest::qWaitFor(
+            [&] {
+                if (running.process->state() == QProcess::NotRunning) {
+                    return true;
+                }
+                answer = get(running.port, path, bearer);
+                return answer.first != 0;
+            },
+            10'000);
         return answer;
     }
 

@@ -24,6 +24,7 @@ struct HttpClient::Shared {
     HttpClientOptions options;
     AccessTokenReader tokenReader;
     std::unique_ptr<QNetworkAccessManager> manager;
+    int inFlight = 0;
 };
 
 void HttpCancelToken::cancel() {
@@ -392,8 +393,25 @@ void logCall(const QByteArray &method, const QString &path, const QString &outco
                           .arg(milliseconds));
 }
 
+// Counts one request as in flight for as long as it exists; it ends with the
+// body of perform(), before the awaiting coroutine resumes.
+class InFlightCount {
+public:
+    explicit InFlightCount(std::shared_ptr<HttpClient::Shared> shared)
+        : m_shared(std::move(shared)) {
+        ++m_shared->inFlight;
+    }
+    ~InFlightCount() { --m_shared->inFlight; }
+    InFlightCount(const InFlightCount &) = delete;
+    InFlightCount &operator=(const InFlightCount &) = delete;
+
+private:
+    std::shared_ptr<HttpClient::Shared> m_shared;
+};
+
 QCoro::Task<HttpResponse> perform(std::shared_ptr<HttpClient::Shared> shared, HttpRequest request,
                                   HttpClient::ChunkHandler onChunk) {
+    const InFlightCount counted(shared);
     const QByteArray method = request.method;
     const QString path = request.path;
     QElapsedTimer clock;
@@ -432,6 +450,10 @@ const QString &HttpClient::baseUrl() const {
 
 const HttpClientOptions &HttpClient::options() const {
     return m_shared->options;
+}
+
+int HttpClient::requestsInFlight() const {
+    return m_shared->inFlight;
 }
 
 QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {

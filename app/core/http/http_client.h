@@ -98,6 +98,12 @@ public:
     // answer is still read whole and decoded into the HttpError.
     QCoro::Task<HttpResponse> stream(HttpRequest request, ChunkHandler onChunk);
 
+    // Requests of this client that have not ended yet. The count drops before
+    // the caller's co_await resumes, so whoever waits for it to reach zero
+    // (a test checking that a late answer changed nothing) finds the answer
+    // already dealt with.
+    int requestsInFlight() const;
+
     struct Shared;
 
 private:

@@ -83,6 +83,16 @@ std::unique_ptr<HttpClient> clientFor(const ServiceFakeFixture &fixture,
         fakeClientOptions(fixture), box ? tokenReaderFor(box) : HttpClient::AccessTokenReader());
 }
 
+// Sends the request and, once the caller is resumed (answered or failed),
+// tells how many of the client's requests are still out.
+QCoro::Task<int> inFlightWhenResumed(HttpClient *client, HttpRequest request) {
+    try {
+        co_await client->send(std::move(request));
+    } catch (const HttpError &) {
+    }
+    co_return client->requestsInFlight();
+}
+
 }  // namespace
 
 class HttpClientTest : public QObject {
@@ -103,6 +113,7 @@ private slots:
     void cancelledRequestFailsWithCancel();
     void displayTextNamesKindAndStatus();
     void timedOutRequestsGiveTheirConnectionsBack();
+    void requestsInFlightEndBeforeTheCallerResumes();
 };
 
 void HttpClientTest::requestWithoutStoredTokenHasNoAuthorization() {
@@ -472,6 +483,36 @@ void HttpClientTest::timedOutRequestsGiveTheirConnectionsBack() {
     fixture.service.clearScripts();
     const auto outcome = awaitOutcome(client.get(QStringLiteral("/regions")));
     QVERIFY2(outcome.succeeded(), qPrintable(outcome.errorText()));
+}
+
+void HttpClientTest::requestsInFlightEndBeforeTheCallerResumes() {
+    ServiceFakeFixture fixture;
+    fixture.service.script(QStringLiteral("/api/me"), fake::FakeAnswer::noAnswer());
+    auto client = clientFor(fixture);
+    QCOMPARE(client->requestsInFlight(), 0);
+
+    HttpRequest held;
+    held.path = QStringLiteral("/me");
+    held.cancelToken = std::make_shared<HttpCancelToken>();
+    QCoro::Task<int> waiting = inFlightWhenResumed(client.get(), held);
+    // Counted from the call on, before anything has gone out.
+    QCOMPARE(client->requestsInFlight(), 1);
+
+    // An answered request no longer counts when its caller goes on; the
+    // unanswered one still does.
+    HttpRequest answered;
+    answered.path = QStringLiteral("/regions");
+    const auto first = awaitOutcome(inFlightWhenResumed(client.get(), answered));
+    QVERIFY2(first.succeeded(), qPrintable(first.errorText()));
+    QCOMPARE(*first.value, 1);
+    QCOMPARE(client->requestsInFlight(), 1);
+
+    // A failed one (here: cancelled) stops counting the same way.
+    held.cancelToken->cancel();
+    const auto second = awaitOutcome(std::move(waiting));
+    QVERIFY2(second.succeeded(), qPrintable(second.errorText()));
+    QCOMPARE(*second.value, 0);
+    QCOMPARE(client->requestsInFlight(), 0);
 }
 
 QTEST_GUILESS_MAIN(HttpClientTest)

@@ -26,6 +26,7 @@ struct Session {
     test::ServiceFakeFixture fixture;
     std::shared_ptr<InMemorySecureStore> store = std::make_shared<InMemorySecureStore>();
     ProviderContainer container;
+    std::shared_ptr<HttpClient> client;
 
     explicit Session(QHash<QString, QString> values = {}) {
         store->setValues(std::move(values));
@@ -33,7 +34,7 @@ struct Session {
         container.overrideWithValue(secureStorageProvider, std::shared_ptr<SecureStore>(store));
         // The real client, with short limits so a stalled answer fails fast,
         // reading the token from the store for every request.
-        auto client = std::make_shared<HttpClient>(
+        client = std::make_shared<HttpClient>(
             test::fakeClientOptions(fixture, 2s, 500ms),
             [store = store]() { return store->read(StorageKeys::accessToken); });
         container.overrideWithValue(httpClientProvider, client);
@@ -179,9 +180,14 @@ private slots:
 
         test::await(session.notifier()->logout());
         QVERIFY(!test::await(session.container.future(authStateProvider)));
+        const int operationsBefore = static_cast<int>(session.store->operations().size());
         // The late answer arrives and the stale evaluation ends.
-        QTest::qWait(800);
+        QVERIFY(test::settleRequests(*session.client));
+        QCOMPARE(session.registrations().size(), 1);
         QVERIFY(!session.stored(StorageKeys::deviceRegistered).has_value());
+        QVERIFY(!session.store->operations()
+                     .mid(operationsBefore)
+                     .contains(QStringLiteral("write:") + StorageKeys::deviceRegistered));
 
         // So the next sign-in registers this computer again.
         test::await(

@@ -47,6 +47,7 @@ struct Screens {
     std::shared_ptr<InMemorySecureStore> store = std::make_shared<InMemorySecureStore>();
     ProviderContainer container;
     CorvaneVpnApp app{&container};
+    std::shared_ptr<HttpClient> client;
 
     // followProviders: the app installs every router routerProvider makes,
     // as the running application does; otherwise one fixed signed-out router.
@@ -56,9 +57,8 @@ struct Screens {
         fixture.service.world().setFixedCode(kCode);
         container.overrideWithValue(secureStorageProvider, std::shared_ptr<SecureStore>(store));
         auto reader = [shared = store]() { return shared->read(StorageKeys::accessToken); };
-        container.overrideWithValue(
-            httpClientProvider,
-            std::make_shared<HttpClient>(test::fakeClientOptions(fixture, 2s, 2s), reader));
+        client = std::make_shared<HttpClient>(test::fakeClientOptions(fixture, 2s, 2s), reader);
+        container.overrideWithValue(httpClientProvider, client);
         container.overrideWithValue(deviceServiceProvider, std::make_shared<DeviceService>([] {
                                         return std::optional<QString>(kDeviceId);
                                     }));
@@ -243,7 +243,7 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(viewModel.get(), action.toUtf8().constData()));
         QCOMPARE(viewModel->property(errorProperty.toUtf8().constData()).toString(), message);
         QVERIFY(!viewModel->property("busy").toBool());
-        QTest::qWait(50);
+        QVERIFY(test::settleRequests(*screens.client));
         QVERIFY(screens.fixture.service.requests().isEmpty());
         QCOMPARE(screens.takeSnack(), QString());
     }
@@ -344,7 +344,7 @@ private slots:
         login->setTelegramUsername(typed);
         login->sendTelegramCode();
         QVERIFY(!login->busy());
-        QTest::qWait(50);
+        QVERIFY(test::settleRequests(*screens.client));
         QVERIFY(screens.fixture.service.requests().isEmpty());
     }
 

@@ -12,6 +12,7 @@
 #include "features/auth/models/telegram_login_lease.h"
 #include "features/auth/services/telegram_login_tunnel.h"
 #include "fixtures/await_task.h"
+#include "fixtures/test_support.h"
 
 using namespace corvane;
 using namespace std::chrono_literals;
@@ -50,6 +51,8 @@ struct World {
     int bootstraps = 0;
     QStringList connects;
     QList<int> disconnects;
+    // Disconnects that have run to their end, failed ones included.
+    int disconnectsEnded = 0;
     int nextHandle = 7;
 };
 
@@ -75,6 +78,7 @@ QCoro::Task<int> fakeConnect(std::shared_ptr<World> world, QString accessValue) 
 QCoro::Task<void> fakeDisconnect(std::shared_ptr<World> world, int handle) {
     world->disconnects.append(handle);
     co_await QCoro::sleepFor(1ms);
+    world->disconnectsEnded += 1;
     if (world->disconnectFails) {
         throw StateError(QStringLiteral("engine refused to stop"));
     }
@@ -276,7 +280,10 @@ private slots:
         QVERIFY(tunnel->active());
         delete tunnel;  // disposes
         QCOMPARE(world->disconnects, QList<int>{7});
-        QTest::qWait(20);  // the failing disconnect completes
+        // The failing disconnect runs to its end with nothing left to tell.
+        QTRY_COMPARE(world->disconnectsEnded, 1);
+        test::drainEvents();
+        QCOMPARE(world->disconnects, QList<int>{7});
     }
 
     // The shared owner: the last holder's release disposes the tunnel.

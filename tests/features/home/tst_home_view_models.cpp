@@ -50,15 +50,15 @@ struct Screens {
     std::shared_ptr<test::FakeLinkOpener> links = std::make_shared<test::FakeLinkOpener>();
     ProviderContainer container;
     CorvaneVpnApp app{&container};
+    std::shared_ptr<HttpClient> client;
 
     Screens() {
         store->setValues({{QString(StorageKeys::onboardingDone), QStringLiteral("true")},
                           {QString(StorageKeys::accessToken), fixture.demoToken()}});
         container.overrideWithValue(secureStorageProvider, std::shared_ptr<SecureStore>(store));
         auto reader = [shared = store]() { return shared->read(StorageKeys::accessToken); };
-        container.overrideWithValue(
-            httpClientProvider,
-            std::make_shared<HttpClient>(test::fakeClientOptions(fixture, 2s, 2s), reader));
+        client = std::make_shared<HttpClient>(test::fakeClientOptions(fixture, 2s, 2s), reader);
+        container.overrideWithValue(httpClientProvider, client);
         container.overrideWithValue(vpnEngineProvider, std::shared_ptr<VpnEngine>(engine));
         container.overrideWithValue(linkOpenerProvider, std::shared_ptr<LinkOpener>(links));
         app.setRouter(std::make_shared<Router>(QStringLiteral("/home"), true, true));
@@ -80,6 +80,18 @@ struct Screens {
     }
     DemoWorld &world() { return fixture.service.world(); }
     QString location() { return app.router()->location(); }
+    // Waits for the controller's next reading of the engine's statistics and
+    // for what it set off: a sample that was going to change something has.
+    bool nextStatsRead() {
+        const int reads = engine->statsReads;
+        if (!QTest::qWaitFor([&] { return engine->statsReads > reads; }, kWaitMs)) {
+            return false;
+        }
+        test::drainEvents();
+        return true;
+    }
+    // Every request answered and what the answers set off done.
+    bool requestsSettled() { return test::settleRequests(*client); }
 };
 
 bool waitFor(const std::function<bool()> &condition, int timeoutMs = kWaitMs) {
@@ -155,8 +167,8 @@ void HomeViewModelsTest::tapConnectsShowsFiguresAndDisconnects() {
     QCOMPARE(home->uploadText(), QStringLiteral("1.0 KB"));
     QCOMPARE(home->downloadText(), QStringLiteral("1.0 MB"));
     const int changes = stats.count();
-    QTest::qWait(1200);
     // An unchanged sample redraws nothing.
+    QVERIFY(screens.nextStatsRead());
     QCOMPARE(stats.count(), changes);
 
     home->tap();
@@ -183,7 +195,7 @@ void HomeViewModelsTest::hiddenHomeHoldsItsFiguresUntilShown() {
     QSignalSpy stats(home.get(), &HomeViewModel::statsChanged);
     screens.engine->stats = VpnStats::sample(2048, 1048576, 0, 0, 3725);
     QVERIFY(waitFor([&] { return screens.state().stats.value(u"duration_seconds") == 3725; }));
-    QTest::qWait(1200);
+    QVERIFY(screens.nextStatsRead());
     QCOMPARE(stats.count(), 0);
     QCOMPARE(home->durationText(), QStringLiteral("01:05"));
     QCOMPARE(home->uploadText(), QStringLiteral("1.0 KB"));
@@ -240,7 +252,8 @@ void HomeViewModelsTest::cancelledLookupShowsNothing() {
     // A pick on the regions tab while home looks up the profile.
     screens.vpn()->cancelProfileLookup();
     QVERIFY(waitFor([&] { return !home->busy(); }));
-    QTest::qWait(100);
+    // The lookup's late answer has come and gone.
+    QVERIFY(screens.requestsSettled());
     QVERIFY(!screens.snacks().isShowing());
     QVERIFY(screens.engine->configs.isEmpty());
     QVERIFY(screens.sent(QStringLiteral("/vpn/access/create")).isEmpty());
@@ -372,7 +385,7 @@ void HomeViewModelsTest::errorStateShowsTheSummary() {
 void HomeViewModelsTest::accountReadsWaitForTheFirstFrame() {
     Screens screens;
     auto home = screens.open<HomeViewModel>();
-    QTest::qWait(100);
+    QVERIFY(screens.requestsSettled());
     QVERIFY(screens.sent(QStringLiteral("/me")).isEmpty());
     QVERIFY(screens.sent(QStringLiteral("/app/version")).isEmpty());
     QVERIFY(!home->subscriptionShown());
@@ -403,7 +416,7 @@ void HomeViewModelsTest::accountReadAheadShowsTheLineAtOnce() {
     QVERIFY(home->subscriptionText().startsWith(QStringLiteral("Active · ")));
     QCOMPARE(screens.sent(QStringLiteral("/me")).size(), 1);
     // The page's other reads still wait for its first frame.
-    QTest::qWait(100);
+    QVERIFY(screens.requestsSettled());
     QVERIFY(screens.sent(QStringLiteral("/app/version")).isEmpty());
     QVERIFY(!home->updateShown());
 
@@ -417,7 +430,7 @@ void HomeViewModelsTest::pageBuiltBeforeTheReadAheadFollowsIt() {
     // A returning user's start builds home while the stored session is still
     // being read; the read-ahead comes once it is known.
     auto home = screens.open<HomeViewModel>();
-    QTest::qWait(50);
+    QVERIFY(screens.requestsSettled());
     QVERIFY(screens.sent(QStringLiteral("/me")).isEmpty());
     QVERIFY(!home->subscriptionShown());
 
@@ -608,7 +621,7 @@ void HomeViewModelsTest::promoBannerReportsOneImpressionPerBanner() {
     QVERIFY(waitFor([&] { return screens.world().adImpressions(1) == 1; }));
     banner->dismiss();
     QVERIFY(banner->dismissed());
-    QTest::qWait(100);
+    QVERIFY(screens.requestsSettled());
     QCOMPARE(screens.world().adImpressions(1), 1);
     QCOMPARE(screens.sent(QStringLiteral("/ads/1/impression")).size(), 1);
 
@@ -625,7 +638,7 @@ void HomeViewModelsTest::promoBannerReportsOneImpressionPerBanner() {
     textId->setAd(QVariantMap{{"title", "x"}, {"impressionId", QVariant()}});
     textId->shown();
     QVERIFY(textId->impressionSent());
-    QTest::qWait(100);
+    QVERIFY(screens.requestsSettled());
     QCOMPARE(screens.fixture.service.requests().size(),
              screens.sent(QStringLiteral("/ads/1/impression")).size());
 }

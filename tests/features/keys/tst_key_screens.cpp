@@ -23,6 +23,7 @@
 #include "features/vpn/services/vpn_service.h"
 #include "fixtures/await_task.h"
 #include "fixtures/platform_fakes.h"
+#include "fixtures/test_support.h"
 #include "shared/controls/dialog_service.h"
 #include "shared/controls/snack_bar_service.h"
 
@@ -115,6 +116,15 @@ struct Screens {
     DialogService &dialogs() { return *container.read(dialogServiceProvider); }
     VpnNotifier *notifier() { return container.notifier(vpnNotifierProvider); }
     QString location() { return app.router()->location(); }
+    // Every write to the key list done and what it set off run: a name or
+    // row that was going to change back has.
+    bool writesSettled() {
+        test::drainEvents();
+        const bool written = QTest::qWaitFor(
+            [this] { return !container.read(keyStorageProvider)->writesPending(); });
+        test::drainEvents();
+        return written;
+    }
 };
 
 QStringList rowsOf(const AddKeyViewModel &viewModel) {
@@ -238,7 +248,8 @@ void TestKeyScreens::prefillAndScanResultFillTheLink() {
     // Back without a result leaves the field alone.
     add->scanQr();
     screens.app.router()->pop();
-    QTest::qWait(20);
+    test::drainEvents();
+    QCOMPARE(screens.location(), QStringLiteral("/keys/add"));
     QCOMPARE(add->link(), scanned);
 }
 
@@ -396,7 +407,7 @@ void TestKeyScreens::storeChangesReachTheListAsOneRow() {
     // The new name may show while it is written; the failed write takes it
     // back, row by row (no row comes or goes, the model is not reset).
     QTRY_COMPARE(model->keys().at(2).name, QStringLiteral("Oldest"));
-    QTest::qWait(20);
+    QVERIFY(screens.writesSettled());
     QCOMPARE(model->keys().at(2).name, QStringLiteral("Oldest"));
     QCOMPARE(model->keys().at(1).name, QStringLiteral("Renamed"));
     QCOMPARE(screens.stored().at(2).name, QStringLiteral("Oldest"));
@@ -463,7 +474,7 @@ void TestKeyScreens::rename() {
         dialogs.dismiss(dialogs.serial());
     }
     QTRY_VERIFY(!dialogs.isShowing());
-    QTest::qWait(20);
+    QVERIFY(screens.writesSettled());
     const bool writes =
         screens.store->operations().contains(QStringLiteral("write:corvane.external_keys.v1"));
     QCOMPARE(writes, stored != QStringLiteral("Old"));
@@ -492,7 +503,8 @@ void TestKeyScreens::deleteAsksAndForgetsTheKey() {
                                             "This cannot be undone."));
     QVERIFY(dialogs.isDestructive());
     dialogs.dismiss(dialogs.serial());
-    QTest::qWait(20);
+    QVERIFY(screens.writesSettled());
+    QCOMPARE(list->keys()->count(), 1);
     QCOMPARE(screens.stored().size(), 1);
 
     list->deleteKey(id);
@@ -552,7 +564,7 @@ void TestKeyScreens::connectReportsOnlyAStartedConnection() {
     QCoro::Task<void> other = screens.notifier()->connect(profile, 1);
     QVERIFY(screens.notifier()->operationRunning());
     list->connectKey(good);
-    QTest::qWait(20);
+    test::drainEvents();
     QCOMPARE(screens.takeSnack(), QString());
     QCOMPARE(screens.location(), QStringLiteral("/keys"));
     screens.engine->hold = false;

@@ -54,6 +54,7 @@ struct Account {
     std::shared_ptr<test::FakeLinkOpener> links = std::make_shared<test::FakeLinkOpener>();
     ProviderContainer container;
     CorvaneVpnApp app{&container};
+    std::shared_ptr<HttpClient> client;
 
     explicit Account(qint64 userId = DemoWorld::demoUserId()) {
         fixture.service.world().setFixedCode(QStringLiteral("123456"));
@@ -62,9 +63,8 @@ struct Account {
              {QString(StorageKeys::accessToken), fixture.service.world().issueToken(userId)}});
         container.overrideWithValue(secureStorageProvider, std::shared_ptr<SecureStore>(store));
         auto reader = [shared = store]() { return shared->read(StorageKeys::accessToken); };
-        container.overrideWithValue(
-            httpClientProvider,
-            std::make_shared<HttpClient>(test::fakeClientOptions(fixture, 2s, 2s), reader));
+        client = std::make_shared<HttpClient>(test::fakeClientOptions(fixture, 2s, 2s), reader);
+        container.overrideWithValue(httpClientProvider, client);
         container.overrideWithValue(deviceServiceProvider, std::make_shared<DeviceService>([] {
                                         return std::optional<QString>(kDeviceId);
                                     }));
@@ -152,15 +152,16 @@ private slots:
         QCOMPARE(profile->name(), QStringLiteral("Профиль недоступен"));
         const qsizetype before = account.sent(QStringLiteral("/me")).size();
 
+        // Both act at once: a read they drop is loading again when settled()
+        // first looks, so it waits for the new answer.
         profile->recoverFailedReads();
-        QTest::qWait(50);
         QVERIFY(account.settled(meProvider));
+        QVERIFY(test::settleRequests(*account.client));
         QCOMPARE(account.sent(QStringLiteral("/me")).size() > before, transient);
         QCOMPARE(profile->readFailed(), !transient);
 
         // The retry button reads everything again, whatever the failure.
         profile->retry();
-        QTest::qWait(50);
         QVERIFY(account.settled(meProvider));
         QVERIFY(!profile->readFailed());
         QCOMPARE(profile->name(), QStringLiteral("Demo"));

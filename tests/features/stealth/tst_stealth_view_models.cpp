@@ -124,9 +124,11 @@ private slots:
         QVERIFY(!stealth.dialogs().isDestructive());
         // Nothing happens before the answer, and a second flip asks nothing.
         QVERIFY(!screen->isBusy());
+        const int asked = stealth.dialogs().serial();
         screen->toggle();
-        QTest::qWait(20);
+        test::drainEvents();
         QCOMPARE(stealth.channel->calls, QStringList{"isEnabled"});
+        QCOMPARE(stealth.dialogs().serial(), asked);
 
         QSignalSpy busy(screen.get(), &StealthModeViewModel::busyChanged);
         const int serial = stealth.dialogs().serial();
@@ -143,7 +145,9 @@ private slots:
                 break;
         }
         QTRY_VERIFY(!stealth.dialogs().isShowing());
-        QTest::qWait(30);
+        // The asking screen resumes from the event loop; with the component
+        // answering at once, its call (if any) is over once that has run.
+        test::drainEvents();
         QCOMPARE(stealth.channel->calls, calls);
         QVERIFY(!stealth.snacks().isShowing());
         if (screen) {

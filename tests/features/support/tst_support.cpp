@@ -252,13 +252,14 @@ private slots:
         m_container = std::make_unique<ProviderContainer>();
         auto box = std::make_shared<test::TokenBox>();
         box->token = m_fake->demoToken();
-        m_container->overrideWithValue(
-            httpClientProvider, std::make_shared<HttpClient>(test::fakeClientOptions(*m_fake),
-                                                             test::tokenReaderFor(box)));
+        m_client = std::make_shared<HttpClient>(test::fakeClientOptions(*m_fake),
+                                                test::tokenReaderFor(box));
+        m_container->overrideWithValue(httpClientProvider, m_client);
     }
 
     void cleanup() {
         m_container.reset();
+        m_client.reset();
         m_fake.reset();
     }
 
@@ -369,12 +370,14 @@ private slots:
         keep.reset();
         QTRY_VERIFY(thread.isNull());
         QVERIFY(test::await(std::move(sending)));
-        QTest::qWait(200);
+        // A reload the reply set off would be out by now, or already back.
+        QVERIFY(test::settleRequests(*m_client));
         QCOMPARE(m_fake->service.requestsTo(path).size(), loadsBefore);
     }
 
 private:
     std::unique_ptr<test::ServiceFakeFixture> m_fake;
+    std::shared_ptr<HttpClient> m_client;
     std::unique_ptr<ProviderContainer> m_container;
 };
 

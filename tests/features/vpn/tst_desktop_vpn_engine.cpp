@@ -171,8 +171,13 @@ private:
         return m_engine.get();
     }
 
-    // Waits until the state stream has carried everything sent so far.
-    void settle() { QTest::qWait(50); }
+    // Delivers what the engine has put on its state stream so far (it sends
+    // each text as a queued call to itself).
+    void settle() {
+        if (m_engine) {
+            QCoreApplication::sendPostedEvents(m_engine.get(), QEvent::MetaCall);
+        }
+    }
 
 private slots:
     void initTestCase() {
@@ -500,8 +505,9 @@ private slots:
         QCOMPARE(m_stream.events, QStringList({"connecting", "disconnecting", "disconnected"}));
         QCOMPARE(sessionDirs(), QStringList());
         QTRY_VERIFY_WITH_TIMEOUT(coreChildren().isEmpty(), 3000);
-        // The stale start stays quiet afterwards too.
-        QTest::qWait(400);
+        // The stale start stays quiet afterwards too: with its task and its
+        // core gone, what it could still have queued has run.
+        test::drainEvents();
         QCOMPARE(m_stream.events, QStringList({"connecting", "disconnecting", "disconnected"}));
     }
 
@@ -524,7 +530,10 @@ private slots:
         const QStringList secondSession = sessionDirs();
         QCOMPARE(secondSession.size(), 1);
         QVERIFY(secondSession != firstSession);
-        QTest::qWait(400);
+        // The overtaken start has ended and its core is gone; what it could
+        // still have queued has run.
+        QTRY_COMPARE_WITH_TIMEOUT(coreChildren().size(), 1, 3000);
+        test::drainEvents();
         QCOMPARE(m_stream.count(QStringLiteral("connected")), 1);
         QCOMPARE(m_stream.errors(), QStringList());
         QCOMPARE(m_stream.events.last(), QStringLiteral("connected"));
@@ -699,7 +708,9 @@ private slots:
         // The restarted core inherits the switch and fails its start.
         environment.set(variable.constData(), "1");
         QTRY_VERIFY_WITH_TIMEOUT(!m_stream.errors().isEmpty(), 10000);
-        QTest::qWait(300);
+        // The error is the restart's last word: it comes after the restart
+        // has stopped what it started. Whatever was queued with it has run.
+        test::drainEvents();
         QCOMPARE(m_stream.events,
                  QStringList({"connecting", "connected", "connecting", "connecting", expected}));
         QCOMPARE(sessionDirs(), QStringList());

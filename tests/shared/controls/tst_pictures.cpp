@@ -310,9 +310,19 @@ private slots:
         QVERIFY(child(image.get(), "networkImageFallback")->isVisible());
         QQuickItem *picture = child(image.get(), "networkImagePicture");
         QVERIFY(picture->property("source").toUrl().isEmpty());
-        QTest::qWait(100);
+        // A picture asked for after it, from the server the refused address
+        // might reach, has come and gone through the same loader: a load of
+        // the refused one would have been done by then.
+        // (An address of its own, so that no earlier row's picture is
+        // taken from the cache instead.)
+        const QString fresh = QStringLiteral("/large.png?after=") +
+                              QString::fromLatin1(QUrl::toPercentEncoding(
+                                  QString::fromLatin1(QTest::currentDataTag())));
+        auto later = createNetworkImage(url(fresh), "campaign");
+        QTRY_VERIFY(later->property("ready").toBool());
         QVERIFY(!image->property("ready").toBool());
-        QCOMPARE(m_hits.value("/large.png"), before);
+        QVERIFY(image->property("failed").toBool());
+        QCOMPARE(m_hits.value("/large.png"), before + 1);
     }
 
 private:

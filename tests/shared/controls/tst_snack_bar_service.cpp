@@ -25,14 +25,21 @@ private slots:
         QCOMPARE(bars.queued(), 0);
     }
 
+    // Measured against another bar's far shorter message: the long one is
+    // still up when the short one has gone, however slowly time passes here.
     void eachStaysForItsDuration() {
-        SnackBarService bars;
-        bars.post({QStringLiteral("short"), SnackBarMessage::Kind::Neutral, 2000});
-        QTest::qWait(300);
-        QVERIFY(bars.isShowing());
-        bars.dismiss();
-        QVERIFY(!bars.isShowing());
-        QCOMPARE(bars.text(), QString());
+        SnackBarService longer;
+        SnackBarService shorter;
+        longer.post({QStringLiteral("long"), SnackBarMessage::Kind::Neutral, 60'000});
+        shorter.post({QStringLiteral("short"), SnackBarMessage::Kind::Neutral, 20});
+        QVERIFY(shorter.isShowing());
+        QTRY_VERIFY(!shorter.isShowing());
+        QCOMPARE(shorter.text(), QString());
+        QVERIFY(longer.isShowing());
+        QCOMPARE(longer.text(), QStringLiteral("long"));
+        longer.dismiss();
+        QVERIFY(!longer.isShowing());
+        QCOMPARE(longer.text(), QString());
     }
 
     void dismissShowsTheNext() {
