@@ -363,8 +363,6 @@ public:
             return LoginTunnelFunctions(&fakeLoginConnect, &fakeLoginDisconnect, &fakeLoginLease);
         });
     }
-    // The Telegram code screen's resend countdown, a step every few
-    // milliseconds instead of every second.
     // The connection doctor gives up on a check after this long instead of
     // eight seconds.
     Q_INVOKABLE void shortenDoctorChecks(QObject *viewModel, int milliseconds) {
@@ -372,6 +370,8 @@ public:
             doctor->setCheckLimit(std::chrono::milliseconds(milliseconds));
         }
     }
+    // The Telegram code screen's resend countdown, a step every few
+    // milliseconds instead of every second.
     Q_INVOKABLE void shortenResendCountdown(QObject *viewModel, int milliseconds) {
         if (auto *telegram = qobject_cast<TelegramCodeViewModel *>(viewModel)) {
             telegram->setResendTickInterval(std::chrono::milliseconds(milliseconds));
