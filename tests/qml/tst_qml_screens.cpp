@@ -29,6 +29,9 @@
 #include "core/platform/link_opener.h"
 #include "core/providers/locale_provider.h"
 #include "core/providers/onboarding_provider.h"
+#include "core/providers/session_provider.h"
+#include "core/router/router.h"
+#include "core/router/router_provider.h"
 #include "core/storage/in_memory_secure_store.h"
 #include "core/storage/secure_store.h"
 #include "features/auth/models/telegram_login_lease.h"
@@ -36,17 +39,21 @@
 #include "features/auth/screens/telegram_code_view_model.h"
 #include "features/auth/services/device_service.h"
 #include "features/auth/services/telegram_login_tunnel.h"
+#include "features/diagnostics/screens/connection_doctor_view_model.h"
 #include "features/keys/providers/keys_providers.h"
 #include "features/keys/services/key_storage_service.h"
 #include "features/keys/services/vpn_key_parser.h"
 #include "features/news/providers/news_providers.h"
+#include "features/qr/providers/qr_providers.h"
 #include "features/qr/services/qr_codec.h"
 #include "features/referral/providers/referral_providers.h"
+#include "features/support/providers/support_providers.h"
 #include "features/updates/providers/app_update_provider.h"
 #include "features/vpn/services/vpn_service.h"
 #include "fixtures/await_task.h"
 #include "fixtures/fake_stealth_channel.h"
 #include "fixtures/fake_vpn_engine.h"
+#include "fixtures/gate.h"
 #include "fixtures/platform_fakes.h"
 #include "fixtures/service_fake_fixture.h"
 #include "shared/controls/dialog_service.h"
@@ -88,6 +95,17 @@ QCoro::Task<int> fakeLoginConnect(QString) {
 
 QCoro::Task<void> fakeLoginDisconnect(int) {
     co_return;
+}
+
+// The stored token as the service client reads it before every request:
+// counted, and held back while the gate is, so that a test sees a screen's
+// busy state for as long as it needs to.
+QCoro::Task<std::optional<QString>> gatedTokenRead(std::shared_ptr<SecureStore> store,
+                                                   std::shared_ptr<test::Gate> gate,
+                                                   std::shared_ptr<int> reads) {
+    ++*reads;
+    co_await test::passThrough(gate);
+    co_return co_await store->read(StorageKeys::accessToken);
 }
 
 }  // namespace
@@ -209,6 +227,53 @@ public:
         g_sessionHeld = true;
         m_container->reset(authStateProvider);
     }
+    // Whether the session and onboarding reads have their answers and the
+    // application shows the router made from them: no other router follows
+    // until the session changes again.
+    Q_INVOKABLE bool sessionSettled() {
+        if (m_container->read(authStateProvider).isLoading() ||
+            m_container->read(onboardingDoneProvider).isLoading()) {
+            return false;
+        }
+        const std::shared_ptr<Router> router = m_container->read(routerProvider);
+        return router && !router->isWaiting() && m_app->routerObject() == router.get();
+    }
+
+    // Runs what is ready to run now, without waiting for anything: posted
+    // events and calls queued for later, timers that are due, and deletions
+    // deferred to the end of an event (a destroyed screen, and the reads only
+    // it held, which go in the container's next pass). A test that checks
+    // that something did not happen calls this first, so that whatever the
+    // last step set off has run. The app's chains of queued work are a few
+    // links long; each round runs one more link.
+    Q_INVOKABLE void drainEvents() {
+        for (int round = 0; round < 8; ++round) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    // The reads that only a screen holds, by name, while the container still
+    // caches them: they are dropped after the last screen that showed them.
+    Q_INVOKABLE QStringList cachedScreenReads() const {
+        QStringList cached;
+        if (m_container->exists(qrDataProvider)) {
+            cached.append(qrDataProvider.name());
+        }
+        if (m_container->exists(ticketListProvider)) {
+            cached.append(ticketListProvider.name());
+        }
+        if (m_container->exists(ticketThreadProviderFamily(7))) {
+            cached.append(QStringLiteral("ticketThreadProviderFamily(7)"));
+        }
+        return cached;
+    }
+    // How many requests the service client has started so far: it reads
+    // the stored token for each one before anything goes on the wire.
+    Q_INVOKABLE int clientRequestCount() const { return *m_clientRequests; }
+    // The service client's requests wait, before anything is sent, until
+    // releaseRequests(); useServiceFake() releases them too.
+    Q_INVOKABLE void holdRequests() { m_requestGate->hold(); }
+    Q_INVOKABLE void releaseRequests() { m_requestGate->open(); }
 
     // What a screen reader gets from an item through the accessibility
     // interface: role, name, description, the value and the whole text it
@@ -265,15 +330,12 @@ public:
     // first use, with a fixed code "123456" for every code it sends. Each
     // call starts with no recorded requests and no scripted answers.
     Q_INVOKABLE void useServiceFake() {
+        releaseRequests();
         serviceFake().clearScripts();
         serviceFake().clearRequests();
     }
     // The next request to apiPath ("/auth/email/forgot-otp") gets the
-    // service's answer late, or the given refusal.
-    Q_INVOKABLE void delayService(const QString &apiPath, int milliseconds) {
-        serviceFake().script(QStringLiteral("/api") + apiPath,
-                             fake::FakeAnswer::worldAfter(std::chrono::milliseconds(milliseconds)));
-    }
+    // given refusal.
     Q_INVOKABLE void refuseService(const QString &apiPath, int status, const QString &detail) {
         serviceFake().script(QStringLiteral("/api") + apiPath,
                              fake::FakeAnswer::json(status, JsonObject{{"detail", detail}}));
@@ -300,6 +362,13 @@ public:
         m_container->overrideProvider(loginTunnelFunctionsProvider, [](Ref) {
             return LoginTunnelFunctions(&fakeLoginConnect, &fakeLoginDisconnect, &fakeLoginLease);
         });
+    }
+    // The connection doctor gives up on a check after this long instead of
+    // eight seconds.
+    Q_INVOKABLE void shortenDoctorChecks(QObject *viewModel, int milliseconds) {
+        if (auto *doctor = qobject_cast<ConnectionDoctorViewModel *>(viewModel)) {
+            doctor->setCheckLimit(std::chrono::milliseconds(milliseconds));
+        }
     }
     // The Telegram code screen's resend countdown, a step every few
     // milliseconds instead of every second.
@@ -415,16 +484,23 @@ private:
         if (!m_service) {
             m_service = std::make_unique<test::ServiceFakeFixture>();
             m_service->service.world().setFixedCode(QStringLiteral("123456"));
-            auto reader = [store = m_store]() { return store->read(StorageKeys::accessToken); };
             m_container->overrideWithValue(
                 httpClientProvider,
-                std::make_shared<HttpClient>(test::fakeClientOptions(*m_service), reader));
+                std::make_shared<HttpClient>(test::fakeClientOptions(*m_service), tokenReader()));
         }
         return m_service->service;
     }
 
+    HttpClient::AccessTokenReader tokenReader() const {
+        return [store = m_store, gate = m_requestGate, count = m_clientRequests]() {
+            return gatedTokenRead(store, gate, count);
+        };
+    }
+
     QStringList m_placedFiles;
     QStringList m_placedFolders;
+    std::shared_ptr<int> m_clientRequests = std::make_shared<int>(0);
+    std::shared_ptr<test::Gate> m_requestGate = std::make_shared<test::Gate>();
     DialogService *dialogs() const { return m_container->read(dialogServiceProvider).get(); }
     SheetService *sheets() const { return m_container->read(sheetServiceProvider).get(); }
     QObject *askingScreen() {
@@ -476,6 +552,17 @@ public:
             channel = std::make_shared<UnavailableStealthChannel>();
         }
         m_container->overrideWithValue(stealthChannelProvider, channel);
+    }
+    // The stealth component's calls wait until releaseStealthCalls().
+    Q_INVOKABLE void holdStealthCalls() {
+        if (m_stealth) {
+            m_stealth->gate->hold();
+        }
+    }
+    Q_INVOKABLE void releaseStealthCalls() {
+        if (m_stealth) {
+            m_stealth->gate->open();
+        }
     }
     Q_INVOKABLE QStringList stealthCalls() const {
         return m_stealth ? m_stealth->calls : QStringList();
@@ -627,13 +714,12 @@ public:
     // so a test does not sit out the product's 30 seconds.
     Q_INVOKABLE void shortenServiceTimeouts(int milliseconds) {
         serviceFake();
-        auto reader = [store = m_store]() { return store->read(StorageKeys::accessToken); };
         m_container->overrideWithValue(
             httpClientProvider,
             std::make_shared<HttpClient>(
                 test::fakeClientOptions(*m_service, std::chrono::milliseconds(milliseconds),
                                         std::chrono::milliseconds(milliseconds)),
-                reader));
+                tokenReader()));
     }
     // Drops what the long-lived service reads hold, so the next screen
     // that shows one reads the service afresh.

@@ -195,7 +195,8 @@ Item {
         }
 
         function test_busy_disables_fields_and_buttons() {
-            TestSupport.delayService("/auth/email/forgot-otp", 1500);
+            TestSupport.holdRequests();
+            var started = TestSupport.clientRequestCount();
             typeInto("emailField", "demo@corvane.test");
             mouseClick(child("sendCodeButton"));
             tryVerify(function () { return screen.viewModel.busy; }, 1000);
@@ -205,6 +206,9 @@ Item {
             verify(!child("emailField").enabled);
             // A second press sends nothing more.
             mouseClick(button);
+            TestSupport.drainEvents();
+            compare(TestSupport.clientRequestCount(), started + 1);
+            TestSupport.releaseRequests();
             tryCompare(screen.viewModel, "step", 1, 5000);
             verify(!screen.viewModel.busy);
             verify(child("changePasswordButton").enabled);

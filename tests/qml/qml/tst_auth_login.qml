@@ -30,6 +30,7 @@ Item {
         }
 
         function init() {
+            TestSupport.releaseRequests();
             TestSupport.setSession(true, false);
             waitForLocation("/auth/login");
             useLanguage("en");
@@ -136,6 +137,7 @@ Item {
         function test_checks_show_under_their_fields(data) {
             useLanguage(data.language);
             var before = TestSupport.serviceBodies("/auth/email/login").length;
+            var started = TestSupport.clientRequestCount();
             child("emailField").forceActiveFocus();
             typeText(data.email);
             child("passwordField").forceActiveFocus();
@@ -146,7 +148,8 @@ Item {
             compare(child("passwordField").errorText, data.passwordError);
             tryVerify(function () { return errorUnder(child("emailField")) === data.emailError; });
             tryVerify(function () { return errorUnder(child("passwordField")) === data.passwordError; });
-            wait(50);
+            TestSupport.drainEvents();
+            compare(TestSupport.clientRequestCount(), started, "no request is started");
             compare(TestSupport.serviceBodies("/auth/email/login").length, before, "nothing is sent");
 
             // Editing a field takes its message away.
@@ -160,7 +163,7 @@ Item {
         // in; the button is busy while the request runs.
         function test_keyboard_signs_in() {
             var before = TestSupport.serviceBodies("/auth/email/login").length;
-            TestSupport.delayService("/auth/email/login", 400);
+            TestSupport.holdRequests();
             tryCompare(child("emailField"), "activeFocus", true);
             typeText(" demo@corvane.test ");
             keyClick(Qt.Key_Return);
@@ -171,6 +174,7 @@ Item {
             tryCompare(child("signInButton"), "loading", true);
             compare(child("signInButton").enabled, false);
             compare(child("forgotPasswordLink").enabled, false);
+            TestSupport.releaseRequests();
             tryCompare(child("signInButton"), "loading", false, 5000);
             compare(child("signInButton").enabled, true);
 
@@ -236,10 +240,12 @@ Item {
 
         function test_blank_telegram_name_sends_nothing() {
             var before = TestSupport.serviceBodies("/auth/telegram/request-code").length;
+            var started = TestSupport.clientRequestCount();
             mouseClick(child("loginTab1"));
             typeText("   ");
             mouseClick(child("sendCodeButton"));
-            wait(100);
+            TestSupport.drainEvents();
+            compare(TestSupport.clientRequestCount(), started, "no request is started");
             compare(TestSupport.serviceBodies("/auth/telegram/request-code").length, before);
             compare(App.router.location, "/auth/login");
         }

@@ -127,6 +127,7 @@ Item {
         function test_checks_show_under_their_fields(data) {
             root.useLanguage(data.language);
             var before = TestSupport.serviceBodies("/auth/email/register").length;
+            var started = TestSupport.clientRequestCount();
             var fields = ["nameField", "emailField", "passwordField", "confirmationField"];
             var texts = [data.name, data.email, data.password, data.confirmation];
             for (var i = 0; i < fields.length; ++i) {
@@ -139,7 +140,8 @@ Item {
                 tryCompare(field, "errorText", data.errors[j], 1000, fields[j]);
                 tryVerify(function () { return root.errorUnder(field) === data.errors[j]; }, 1000, fields[j]);
             }
-            wait(50);
+            TestSupport.drainEvents();
+            compare(TestSupport.clientRequestCount(), started, "no request is started");
             compare(TestSupport.serviceBodies("/auth/email/register").length, before, "nothing is sent");
         }
 
@@ -159,7 +161,7 @@ Item {
         // Enter walks the fields; Enter in the last one creates the account
         // and the code screen takes over for the address.
         function test_keyboard_creates_the_account() {
-            TestSupport.delayService("/auth/email/register", 400);
+            TestSupport.holdRequests();
             tryCompare(root.child(screen, "nameField"), "activeFocus", true);
             root.typeText("Ann");
             keyClick(Qt.Key_Return);
@@ -176,6 +178,7 @@ Item {
             var button = root.child(screen, "createAccountButton");
             tryCompare(button, "loading", true);
             compare(button.enabled, false);
+            TestSupport.releaseRequests();
             root.waitForLocation("/auth/email-code?email=ann%2Bqml%40corvane.test");
             var sent = TestSupport.serviceBodies("/auth/email/register");
             compare(sent[sent.length - 1].email, "ann+qml@corvane.test");
@@ -224,6 +227,7 @@ Item {
         }
 
         function init() {
+            TestSupport.releaseRequests();
             App.snackBars.dismiss();
         }
 
@@ -272,7 +276,7 @@ Item {
 
         function test_sixth_digit_verifies_and_signs_in() {
             openCodeScreen();
-            TestSupport.delayService("/auth/email/verify", 400);
+            TestSupport.holdRequests();
             tryCompare(root.child(screen, "codeInput"), "activeFocus", true);
             root.typeText("123456");
             var button = root.child(screen, "verifyButton");
@@ -281,6 +285,7 @@ Item {
             compare(root.child(screen, "codeRow").enabled, false);
             // Enter while the code is checked starts nothing more.
             keyClick(Qt.Key_Return);
+            TestSupport.releaseRequests();
             tryVerify(function () { return (TestSupport.storedValue("access_token") || "").length > 0; },
                       5000, "the token is stored");
             var sent = TestSupport.serviceBodies("/auth/email/verify");

@@ -133,7 +133,8 @@ Item {
         // The sixth digit verifies by itself, once; the running verification
         // disables the button and shows its progress.
         function test_sixth_digit_verifies_and_busy_disables_the_button() {
-            TestSupport.delayService("/auth/telegram/verify-code", 1500);
+            TestSupport.holdRequests();
+            var started = TestSupport.clientRequestCount();
             typeDigits("654321");
             tryVerify(function () { return screen.viewModel.busy; }, 1000);
             var button = child("verifyButton");
@@ -142,6 +143,9 @@ Item {
             // Neither Enter nor the button starts a second one.
             keyClick(Qt.Key_Return);
             mouseClick(button);
+            TestSupport.drainEvents();
+            compare(TestSupport.clientRequestCount(), started + 1);
+            TestSupport.releaseRequests();
             waitForSnack("failure", "Invalid or expired code");
             var bodies = TestSupport.serviceBodies("/auth/telegram/verify-code");
             compare(bodies.length, 1);

@@ -72,7 +72,8 @@ Item {
             verify(Qt.colorEqual(surface.endColor, AppTheme.muted));
             compare(surface.shadowColor.a, 0);
             mousePress(withoutAction);
-            wait(150);
+            // Not pressed, so the size it animates towards stays the full one.
+            verify(!withoutAction.pressed);
             compare(withoutAction.scale, 1.0);
             mouseRelease(withoutAction);
             compare(root.actions, 0);

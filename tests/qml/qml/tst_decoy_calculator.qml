@@ -218,7 +218,7 @@ Item {
             keyClick(Qt.Key_Backspace);
             typeKeys("2=");
             compare(display(), "8642");
-            wait(50);
+            TestSupport.drainEvents();
             compare(App.router.location, "/calculator");
         }
 

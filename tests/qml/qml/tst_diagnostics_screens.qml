@@ -139,16 +139,23 @@ Item {
         }
 
         // A second press while the checks run starts nothing more; the
-        // reconnect button waits for them.
+        // reconnect button waits for them. The health check gives up on the
+        // silent service soon; a second run, had it started with the first,
+        // would have asked for the health before the first run went on to
+        // the echo, the last thing a run asks for.
         function test_doctor_runs_checks_once() {
             TestSupport.silenceService("/api/health");
             var screen = make(doctorComponent);
+            TestSupport.shortenDoctorChecks(screen.viewModel, 300);
             screen.viewModel.runChecks();
             screen.viewModel.runChecks();
             verify(screen.viewModel.checking);
             verify(!child(screen, "doctorReconnect").enabled);
             verify(!child(screen, "doctorRunChecks").enabled);
-            wait(100);
+            tryVerify(function () { return !screen.viewModel.checking; }, 10000, "the checks end");
+            verify(child(screen, "doctorReconnect").enabled);
+            TestSupport.drainEvents();
+            compare(TestSupport.serviceRequestCount("/ip"), 1);
             compare(TestSupport.serviceRequestCount("/api/health"), 1);
         }
 

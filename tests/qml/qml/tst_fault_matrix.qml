@@ -119,8 +119,9 @@ Item {
             screen = null;
             // The screen goes, and the reads only it held with it, before
             // the next row opens one.
-            wait(0);
-            wait(20);
+            TestSupport.drainEvents();
+            tryVerify(function () { return TestSupport.cachedScreenReads().length === 0; }, waitMs,
+                      "the reads of the last screen are dropped: " + TestSupport.cachedScreenReads());
             if (TestSupport.vpnStatus() !== "disconnected") {
                 TestSupport.disconnectVpn();
                 tryVerify(function () { return TestSupport.vpnStatus() === "disconnected"; },
@@ -307,14 +308,11 @@ Item {
                         return child("qrShareError").visible ? screen.viewModel.errorText : "";
                     },
                     // No retry control: leaving and opening the screen
-                    // again loads it again.
+                    // again loads it again, also when it opens at once,
+                    // before the last screen's read was dropped.
                     retry: function () {
                         screen.destroy();
                         screen = null;
-                        // The old screen goes first, and its read with it
-                        // once the event is over.
-                        wait(0);
-                        wait(20);
                         open(qrComponent);
                     },
                     recovered: function () { return screen.viewModel.hasData; }
@@ -462,10 +460,8 @@ Item {
             }
             TestSupport.healService();
             refreshByKey("regionsList");
-            var deadline = Date.now() + 4 * clientTimeoutMs;
-            while (Date.now() < deadline && findChild(screen, "regionTile_1") === null)
-                wait(50);
-            verify(findChild(screen, "regionTile_1") !== null, "the regions after the service came back");
+            tryVerify(function () { return findChild(screen, "regionTile_1") !== null; }, waitMs,
+                      "the regions after the service came back");
         }
     }
 }

@@ -240,12 +240,28 @@ Item {
             useLanguage(data.language);
             TestSupport.useServiceFake();
             TestSupport.signInWithAccess(false);
-            // The last screen's data goes once nothing watches it.
-            wait(50);
             open(shareComponent);
             var error = child("qrShareError");
             tryVerify(function () { return error.visible; }, 10000);
             useLanguage("en");
+        }
+
+        // Left and opened again at once, before the last screen's read was
+        // dropped: the new screen reads the access afresh instead of showing
+        // the one the last screen got.
+        function test_share_opened_again_at_once_reads_afresh() {
+            TestSupport.useServiceFake();
+            TestSupport.signInWithAccess(true);
+            var first = createTemporaryObject(shareComponent, root);
+            verify(first);
+            tryVerify(function () { return first.viewModel.hasData; }, 10000);
+            var reads = TestSupport.serviceRequestCount("/api/vpn/access/qr");
+            TestSupport.signInWithAccess(false);
+            first.destroy();
+            open(shareComponent);
+            verify(!screen.viewModel.hasData, "the last screen's access is not shown");
+            tryVerify(function () { return child("qrShareError").visible; }, 10000);
+            compare(TestSupport.serviceRequestCount("/api/vpn/access/qr"), reads + 1);
         }
     }
 }

@@ -114,14 +114,9 @@ Item {
         // so the tests start when the last one has come.
         function initTestCase() {
             TestSupport.setSession(true, true);
+            tryVerify(function () { return TestSupport.sessionSettled(); }, 5000,
+                      "the router of the settled session");
             waitForLocation("/home");
-            var seen = App.router;
-            for (;;) {
-                wait(200);
-                if (App.router === seen)
-                    break;
-                seen = App.router;
-            }
         }
 
         // The router is rebuilt on every session change, so the current one
@@ -190,7 +185,7 @@ Item {
             openNewsOverHome();
             backArrow().forceActiveFocus();
             keyClick(Qt.Key_Escape);
-            wait(50);
+            TestSupport.drainEvents();
             compare(App.router.location, "/news");
         }
 
@@ -207,7 +202,7 @@ Item {
             root.forceActiveFocus();
             keyClick(Qt.Key_Left, Qt.AltModifier);
             compare(root.customBacks, 2);
-            wait(50);
+            TestSupport.drainEvents();
             compare(App.router.location, "/news");
         }
 
@@ -292,7 +287,7 @@ Item {
                 verify(list.pullDistance > 0, "the list moved");
                 verify(list.pullDistance < list.threshold);
             });
-            wait(50);
+            TestSupport.drainEvents();
             compare(root.refreshes, 0);
         }
 

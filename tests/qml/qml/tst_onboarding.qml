@@ -134,6 +134,8 @@ Item {
             var y = pager.height / 2;
             var finger = touchEvent(pager);
             finger.press(0, pager, pager.width * 0.9, y).commit();
+            // A hand's pace, a move a frame: the pager takes the swipe's
+            // speed from the time between moves, so here time is the input.
             for (var step = 1; step <= 10; ++step) {
                 wait(16);
                 finger.move(0, pager, pager.width * (0.9 - 0.07 * step), y).commit();

@@ -123,14 +123,15 @@ Item {
             compare(child("profileName").text, "Demo");
         }
 
-        // A second screen made while the profile loads late; the first
-        // one is hidden, as a tab that is not showing.
+        // A second screen made while the profile loads late (until
+        // TestSupport.releaseRequests()); the first one is hidden, as a tab
+        // that is not showing.
         function screenWhileLoading() {
             var shown = child("refreshProfileButton");
             // The reads that signing in started are over.
             tryVerify(function () { return shown.enabled; }, 5000, "the profile is loaded");
             screen.visible = false;
-            TestSupport.delayService("/me", 600);
+            TestSupport.holdRequests();
             TestSupport.reloadServiceReads();
             tryVerify(function () { return !shown.enabled; }, 3000, "the profile loads");
             var loading = createTemporaryObject(screenComponent, root);
@@ -153,19 +154,21 @@ Item {
             var loading = screenWhileLoading();
             var button = findChild(loading, "refreshProfileButton");
             verify(!button.enabled);
-            wait(50);
+            TestSupport.drainEvents();
             verify(!button.activeFocus);
             if (data.hideAndShow) {
                 loading.visible = false;
-                wait(20);
+                TestSupport.drainEvents();
                 loading.visible = true;
             }
+            TestSupport.releaseRequests();
             tryVerify(function () { return button.enabled; }, 5000, "enabled once loaded");
             tryVerify(function () { return button.activeFocus; }, 3000, "focus after the load");
 
-            TestSupport.delayService("/me", 400);
+            TestSupport.holdRequests();
             keyClick(Qt.Key_Space);
             tryVerify(function () { return !button.enabled; }, 3000, "refreshing");
+            TestSupport.releaseRequests();
             tryVerify(function () { return button.enabled; }, 5000, "refreshed");
             tryVerify(function () { return button.activeFocus; }, 3000, "focus after the refresh");
         }
@@ -185,16 +188,17 @@ Item {
         function test_first_row_gets_the_keyboard_back_after_a_load_elsewhere(data) {
             var button = child("refreshProfileButton");
             tryVerify(function () { return button.enabled && button.activeFocus; }, 5000);
-            TestSupport.delayService("/me", 400);
+            TestSupport.holdRequests();
             TestSupport.reloadServiceReads();
             tryVerify(function () { return !button.enabled; }, 3000, "the profile loads");
             if (data.park)
                 root.forceActiveFocus();
             if (data.hideAndShow) {
                 screen.visible = false;
-                wait(20);
+                TestSupport.drainEvents();
                 screen.visible = true;
             }
+            TestSupport.releaseRequests();
             tryVerify(function () { return button.enabled; }, 5000, "loaded");
             tryVerify(function () { return button.activeFocus; }, 3000, "focus after the load");
         }
@@ -206,10 +210,11 @@ Item {
             var button = findChild(loading, "refreshProfileButton");
             var row = findChild(loading, "languageRow");
             verify(row);
-            wait(50);
+            TestSupport.drainEvents();
             row.forceActiveFocus();
+            TestSupport.releaseRequests();
             tryVerify(function () { return button.enabled; }, 5000, "enabled once loaded");
-            wait(50);
+            TestSupport.drainEvents();
             verify(row.activeFocus);
         }
 

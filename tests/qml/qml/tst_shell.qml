@@ -25,6 +25,7 @@ Item {
         property var main: null
 
         function init() {
+            TestSupport.releaseRequests();
             // A binding that re-enters itself (a getter whose read makes a
             // provider call its listeners) is a fault, not noise.
             failOnWarning(/Binding loop detected/);
@@ -141,13 +142,14 @@ Item {
             tryCompare(stack, "busy", false);
             tryVerify(function () { return !isInside(main.Window.activeFocusItem, profile); });
 
-            TestSupport.delayService("/me", 600);
+            TestSupport.holdRequests();
             TestSupport.reloadServiceReads();
             tryVerify(function () { return !refresh.enabled; }, 3000, "the profile loads");
             App.router.pop();
             waitForLocation("/profile");
             tryCompare(stack, "busy", false);
             verify(!refresh.enabled, "still loading once back");
+            TestSupport.releaseRequests();
             tryVerify(function () { return refresh.enabled; }, 5000, "loaded");
             tryVerify(function () { return refresh.activeFocus; }, 3000, "focus after the load");
         }

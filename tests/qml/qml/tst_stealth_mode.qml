@@ -195,7 +195,7 @@ Item {
                 mouseClick(root, 10, 10);
             dialogGone();
             tryVerify(function () { return !findChild(main, "stealthBusy").visible; });
-            wait(50);
+            TestSupport.drainEvents();
             compare(TestSupport.stealthCalls(), data.calls);
             compare(TestSupport.accessibleInfo(card).checked, data.on);
             compare(child("stealthCodeBox").visible, data.on);
@@ -206,12 +206,14 @@ Item {
         // Off without asking; a ring while the component works; a refusal
         // keeps the switch on and says why.
         function test_switching_off_refused() {
-            var card = openScreen(true, true, "PlatformException(denied)", 300);
+            var card = openScreen(true, true, "PlatformException(denied)", 0);
             verify(child("stealthCodeBox").visible);
+            TestSupport.holdStealthCalls();
             keyClick(Qt.Key_Return);
             tryVerify(function () { return child("stealthBusy").visible; }, 1000, "the ring shows");
             verify(!child("stealthSwitchTrack").visible);
             compare(findChild(main, "dialogHost").item, null);
+            TestSupport.releaseStealthCalls();
             tryVerify(function () { return App.snackBars.showing; }, 3000, "a snack bar");
             compare(App.snackBars.text, "PlatformException(denied)");
             verify(!child("stealthBusy").visible);

@@ -33,7 +33,14 @@ void QrShareViewModel::attached() {
         return;
     }
     // Listening keeps the auto-disposed data alive while the screen shows;
-    // when the screen goes, it goes, and the next opening loads again.
+    // when the screen goes, it goes, and the next opening loads again. The
+    // container drops it only after the event in which the last screen went,
+    // so a screen opened again at once (or while the last one still leaves)
+    // would take over that screen's answer, a failure or an access since
+    // replaced: each opening reads afresh, with nothing of the last one shown.
+    if (providers->exists(qrDataProvider)) {
+        providers->reset(qrDataProvider);
+    }
     m_subscription = providers->listen(
         qrDataProvider, [this](const AsyncValue<JsonObject> &value) { apply(value); }, true);
 }
