@@ -148,7 +148,7 @@ private:
     std::pair<int, QByteArray> getWhenUp(const Running &running, const QString &path) {
         const QByteArray bearer = "Bearer " + running.secret.toUtf8();
         std::pair<int, QByteArray> answer;
-        QTest::qWaitFor(
+        const bool settled = QTest::qWaitFor(
             [&] {
                 if (running.process->state() == QProcess::NotRunning) {
                     return true;
@@ -157,7 +157,7 @@ private:
                 return answer.first != 0;
             },
             10'000);
-        return answer;
+        return settled ? answer : std::pair<int, QByteArray>{};
     }
 
 private slots:
