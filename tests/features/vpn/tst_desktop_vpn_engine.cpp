@@ -918,6 +918,9 @@ private slots:
         QCOMPARE(int(info.state), state);
         if (info.state == CoreInfo::State::Installed) {
             QCOMPARE(info.version, text);
+        } else if (text.isEmpty()) {
+            // A missing core is said by its state alone.
+            QVERIFY2(info.problem.isEmpty(), qPrintable(info.problem));
         } else {
             QVERIFY2(info.problem.startsWith(text), qPrintable(info.problem));
         }

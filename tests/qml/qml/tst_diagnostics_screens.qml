@@ -106,8 +106,12 @@ Item {
             compare(child(screen, "doctorStatus").text, data.status);
             compare(child(screen, "doctorProfile").text, data.profile);
             verify(child(screen, "doctorVersion").text.startsWith("Corvane "));
-            // The scripted engine of these tests runs no core to ask.
-            verify(!child(screen, "doctorCore").visible);
+            // The engine of these tests is the real one, with the stand-in
+            // core beside the test program: the doctor asks it its version.
+            tryVerify(function () {
+                return /sing-box 1\.\d+\.\d+ \(stand-in\)$/.test(child(screen, "doctorCore").text);
+            }, 10000, "the core's version");
+            verify(child(screen, "doctorCore").visible);
             compare(child(screen, "doctorRunChecks").text, data.run);
             compare(child(screen, "doctorLeakTest").text, data.leak);
             compare(child(screen, "doctorSpeedTest").text, data.speed);
