@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,7 +54,23 @@ class CoreLauncherTest : public QObject {
 private:
     // Fixtures live under the build folder: its folders belong to root or
     // to the user running the tests, unlike the shared temporary folder.
-    QString fixtureRoot() const { return QDir(test::binDir()).absoluteFilePath(".."); }
+    // A folder for the fixtures whose every folder up to "/" only root or we
+    // may change, as the launcher demands of the core's: the build tree, or
+    // else the home folder (a tree under /tmp, say, fails the check itself).
+    // Empty when neither is.
+    QString fixtureRoot() const {
+        const QStringList candidates{QDir(test::binDir()).absoluteFilePath(".."), QDir::homePath()};
+        for (const QString &candidate : candidates) {
+            const QString folder = QFileInfo(candidate).canonicalFilePath();
+            QTemporaryDir probe(folder + "/launcher-probe-XXXXXX");
+            const QString file = probe.filePath("probe");
+            if (probe.isValid() && writeFile(file, "", 0644) &&
+                checkTrusted(QFile::encodeName(file).toStdString(), owner()) == Trust::Trusted) {
+                return folder;
+            }
+        }
+        return {};
+    }
     uid_t owner() const { return getuid(); }
 
 private slots:
@@ -115,7 +132,11 @@ private slots:
         QFETCH(bool, otherOwner);
         QFETCH(bool, otherGroup);
         QFETCH(Trust, expected);
-        QTemporaryDir root(fixtureRoot() + "/launcher-XXXXXX");
+        const QString fixtures = fixtureRoot();
+        if (fixtures.isEmpty()) {
+            QSKIP("neither the build tree nor the home folder is root's or ours all the way up");
+        }
+        QTemporaryDir root(fixtures + "/launcher-XXXXXX");
         QVERIFY(root.isValid());
         const QString folder = root.filePath("lib");
         QVERIFY(QDir().mkpath(folder));
@@ -147,7 +168,11 @@ private slots:
     }
 
     void missingAndOddPaths() {
-        QTemporaryDir root(fixtureRoot() + "/launcher-XXXXXX");
+        const QString fixtures = fixtureRoot();
+        if (fixtures.isEmpty()) {
+            QSKIP("neither the build tree nor the home folder is root's or ours all the way up");
+        }
+        QTemporaryDir root(fixtures + "/launcher-XXXXXX");
         QVERIFY(root.isValid());
         const std::string base = QFile::encodeName(root.path()).toStdString();
         QCOMPARE(checkTrusted(base + "/nothing", owner()), Trust::Missing);
@@ -184,7 +209,11 @@ private slots:
     }
 
     void corePathResolution() {
-        QTemporaryDir root(fixtureRoot() + "/launcher-XXXXXX");
+        const QString fixtures = fixtureRoot();
+        if (fixtures.isEmpty()) {
+            QSKIP("neither the build tree nor the home folder is root's or ours all the way up");
+        }
+        QTemporaryDir root(fixtures + "/launcher-XXXXXX");
         QVERIFY(root.isValid());
         const QString installed = root.filePath("sing-box");
         const QString other = root.filePath("other-core");
